@@ -1,0 +1,5 @@
+#include "game/engines.h"
+
+ge::XGraphicEngine* graphicEngine = nullptr;
+ie::XInputEngine* inputEngine = nullptr;
+Game* currentGame = nullptr;

@@ -1,0 +1,5 @@
+#include "game/rules.h"
+
+// Placeholder until the hose rules land.
+void tetherPlayer(Game&) {}
+void handleHose(Game&) {}

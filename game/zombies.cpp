@@ -1,0 +1,5 @@
+#include "game/rules.h"
+
+// Placeholder until the zombie rules land.
+void updateZombies(Game&, DrawList&) {}
+void removeDeadZombies(Game&) {}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ge {
+
+// One corner of a quad. Coordinates are pixels, origin top-left, y downward;
+// u and v run 0..1 across the loaded image (not its power-of-two texture).
+struct QuadVertex {
+    float x;
+    float y;
+    std::uint32_t colour; // ARGB: alpha in bits 31..24, red 23..16, green 15..8, blue 7..0
+    float u;
+    float v;
+};
+
+// Four corners in the order top-left, top-right, bottom-left, bottom-right.
+struct Quad {
+    QuadVertex vertices[4];
+};
+
+// A white quad covering (x, y)..(x + w, y + h) with texture coordinates 0..1.
+Quad makeQuad(float x, float y, float w, float h);
+
+// Multiplies each vertex colour channel by the factor (cut toward zero); returns the same quad.
+Quad& tintQuad(Quad& quad, float r, float g, float b, float a);
+
+// The game's only drawing interface: textured quads and bitmap text.
+// Owners destroy the concrete engines; there is no virtual destructor.
+class XGraphicEngine {
+public:
+    // Starts a frame.
+    virtual void beginFrame() = 0;
+    // Clears the whole frame buffer to the colour (components 0..1).
+    virtual void clear(float r, float g, float b) = 0;
+    // Ends the frame and presents what was drawn.
+    virtual void endFrame() = 0;
+    // Selects the texture slot (0..255) that the following quads sample.
+    virtual void setTexture(int slot) = 0;
+    // Draws one textured, coloured quad with the selected texture.
+    virtual void drawQuad(const Quad& quad) = 0;
+    // Names the slot that receives the frame buffer at the next switch, or -1.
+    virtual void setRenderTarget(int slot) = 0;
+    // Draws lines of bitmap text, each centred on x, the first line's top at y.
+    virtual void drawText(float x, float y, const char* text, float r, float g, float b,
+                          float a) = 0;
+
+protected:
+    ~XGraphicEngine() = default;
+};
+
+} // namespace ge
