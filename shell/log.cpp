@@ -26,7 +26,9 @@ void writeLine(const char* name, const char* separator, const char* message) {
 
 } // namespace
 
-void logMessage(const char* message, const char* name) { writeLine(name, ".message: ", message); }
+void logMessage(const char* message, const char* name) {
+    writeLine(name, ".message: ", message);
+}
 
 void logError(const char* message, const char* name) {
     writeLine(name, ".error: ", message);

@@ -1,0 +1,30 @@
+#include "shell/GameWindow.h"
+#include "shell/frameThread.h"
+#include "shell/platform.h"
+
+#include <FL/Fl.H>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    std::fputs("Drenchwick\n", stdout);
+    std::fputs("by the Drenchwick team, 2026\n", stdout);
+    std::fputs("Specially for Quillfest 32\n", stdout);
+    std::fflush(stdout);
+
+    int x, y;
+    centredWindowPosition(x, y);
+    Fl_GameWindow* window = new Fl_GameWindow(x, y);
+    window->box(FL_NO_BOX);
+    window->end();
+    window->show(argc, argv);
+    window->callback(closeWindow, nullptr);
+    window->cursor(FL_CURSOR_NONE, FL_BLACK, FL_WHITE);
+
+    // From here the main thread holds the toolkit lock except while the event
+    // loop waits; the frame thread takes it for every tick.
+    Fl::lock();
+    platform::startDetachedThread(frameThread, window);
+    Fl::run();
+    closeWindow(window, nullptr);
+    return 0;
+}

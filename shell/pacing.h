@@ -1,0 +1,27 @@
+#pragma once
+
+#include <atomic>
+
+// The frame thread's pacing and frame-rate measurement. The clock and the
+// sleep are handed in, so tests can drive them.
+struct FramePacer {
+    using Clock = int (*)();
+    using Sleep = void (*)();
+
+    int targetFps = 60;
+    int lastFrameTime = 0; // clock reading at the previous tick
+    bool lastFrameTimeSet = false;
+    int frameCount = 0; // ticks since the last frame-rate recomputation
+    int fpsTime = 0;    // clock reading at the last recomputation
+    bool fpsTimeSet = false;
+    // The one value shared with the drawing thread, outside the toolkit lock.
+    std::atomic<float> fps{0.0f};
+};
+
+// Returns once (now - lastFrameTime) * targetFps >= 1000: ticks are at least
+// 17 ms apart at 60, so the rate is at most about 58.8 per second.
+void waitForNextFrame(FramePacer& pacer, FramePacer::Clock clock, FramePacer::Sleep sleep);
+
+// Counts the tick; about ten times a second (at each 100 ms boundary of the
+// clock) recomputes fps from the ticks since the previous recomputation.
+void countFrame(FramePacer& pacer, FramePacer::Clock clock);
