@@ -47,8 +47,11 @@ void handleHose(Game& game);
 void spawnHydrant(Game& game);
 // Advances zombieClock; one zombie every 32nd frame of play.
 void spawnPeriodicZombie(Game& game);
-// Places one zombie on a free spot just outside the visible playfield.
+// Places one zombie on a free spot just outside the visible playfield; gives
+// that zombie up after spawnZombieAttempts refused spots.
 void spawnZombie(Game& game);
+// Spots spawnZombie draws before it gives a zombie up.
+constexpr int spawnZombieAttempts = 1000;
 
 // zombies.cpp -----------------------------------------------------------------
 

@@ -1,7 +1,153 @@
+#include "game/engines.h"
 #include "game/rules.h"
 
-// Placeholder until the water jet rules land.
-void fireWaterJets(Game&) {}
-void moveWaterJets(Game&, DrawList&) {}
-void hitZombies(Game&) {}
-void removeFallenJets(Game&) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const float pressureStep = 0.5f;
+const float firingThreshold = 0.00001f;
+const float startHeight = 4.0f;
+const int levelFlightFrames = 10;
+const float gravity = 0.08f;
+// The landing test straddles zero so that a drop resting at height 0 never splashes.
+const float landingMargin = 0.0001f;
+const float removalHeight = -0.1f;
+const float hitHeight = 1.0f; // lower drops pass under the zombies
+const float hitHalfSize = 8.0f;
+
+bool canCharge(const Game& game, const Hydrant& hydrant) {
+    return !game.gameOver && inputEngine->keyDown(ie::KeyS) && hydrant.water > 0;
+}
+
+// One frame of S with water raises the pressure up to jetPower for one unit
+// of water; any other frame lets it fall towards 0.
+void chargeOrRelease(Game& game, Hydrant& hydrant) {
+    if (canCharge(game, hydrant)) {
+        --hydrant.water;
+        game.jetPressure += pressureStep;
+        if (game.jetPower < game.jetPressure)
+            game.jetPressure = game.jetPower;
+    } else {
+        game.jetPressure -= pressureStep;
+        if (game.jetPressure < 0)
+            game.jetPressure = 0;
+    }
+}
+
+void appendJet(Game& game, float offset) {
+    const float sign = game.facingLeft != 0 ? -1.0f : 1.0f;
+    WaterJet jet;
+    jet.x = game.playerX + sign * offset;
+    jet.y = game.playerY - 4.0f;
+    jet.height = startHeight;
+    jet.vx = static_cast<float>(95 + std::rand() % 11) * (sign * game.jetPressure) / 100.0f;
+    jet.vy = static_cast<float>(std::rand() % 11) / 100.0f;
+    jet.vz = 0;
+    jet.gravityDelay = levelFlightFrames;
+    game.waterJets.push_back(jet);
+}
+
+// Either of two pictures, chosen afresh for every item, makes the water flicker.
+float flickerOffset() {
+    return (std::rand() & 1) ? 0.0625f : 0.0f;
+}
+
+void appendDropItem(const Game& game, const WaterJet& jet, DrawList& drawList) {
+    DrawItem item;
+    item.x = jet.x - static_cast<float>(game.cameraX) - 4.0f;
+    item.y = jet.y - jet.height;
+    item.w = 8;
+    item.h = jet.height + 4.0f;
+    item.u = 0.25f + flickerOffset();
+    item.v = 0.0625f;
+    item.anchorX = 4;
+    item.anchorY = 6;
+    drawList.push_back(item);
+}
+
+void appendSplashItem(const Game& game, const WaterJet& jet, DrawList& drawList) {
+    DrawItem item;
+    item.x = jet.x - static_cast<float>(game.cameraX) - 4.0f;
+    item.y = jet.y - 4.0f;
+    item.w = 8;
+    item.h = 8;
+    item.u = 0.375f + flickerOffset();
+    item.v = 0.0625f;
+    item.anchorX = 4;
+    item.anchorY = 6;
+    drawList.push_back(item);
+}
+
+bool overlaps(const WaterJet& jet, const Zombie& zombie) {
+    return jet.height > hitHeight && std::fabs(zombie.x - jet.x) < hitHalfSize &&
+           std::fabs(zombie.y - jet.y) < hitHalfSize;
+}
+
+// The jet pushes the zombie along its flight, dying ones too, where there is room.
+void knockBack(const Game& game, Zombie& zombie, const WaterJet& jet) {
+    const float push = jet.vx * 0.5f;
+    if (isPlaceFree(game, zombie.x, zombie.y, push, 0))
+        zombie.x += push;
+}
+
+void damage(Game& game, Zombie& zombie) {
+    if (zombie.hp <= 0)
+        return;
+    --zombie.hp;
+    if (zombie.hp != 0)
+        return;
+    ++game.score;
+    if (game.score % 50 == 0)
+        dropBonus(game, zombie.x, zombie.y);
+    zombie.deathTimer = 10;
+}
+
+} // namespace
+
+void fireWaterJets(Game& game) {
+    if (game.mountedHydrant == -1)
+        return; // the pressure waits for the next mount
+    chargeOrRelease(game, game.hydrants[game.mountedHydrant]);
+    if (game.jetPressure > firingThreshold) {
+        appendJet(game, 4.0f);
+        appendJet(game, 8.0f);
+    }
+}
+
+void moveWaterJets(Game& game, DrawList& drawList) {
+    for (WaterJet& jet : game.waterJets) {
+        jet.x += jet.vx;
+        jet.y += jet.vy;
+        --jet.gravityDelay;
+        if (jet.gravityDelay < 0)
+            jet.vz += gravity;
+        const bool wasAbove = jet.height > landingMargin;
+        jet.height -= jet.vz;
+        const bool landed = wasAbove && jet.height < -landingMargin;
+        if (jet.height > 0)
+            appendDropItem(game, jet, drawList);
+        if (landed)
+            appendSplashItem(game, jet, drawList);
+    }
+}
+
+void hitZombies(Game& game) {
+    // A jet is not used up: it hurts every zombie it overlaps, in every frame.
+    for (Zombie& zombie : game.zombies) {
+        for (const WaterJet& jet : game.waterJets) {
+            if (!overlaps(jet, zombie))
+                continue;
+            knockBack(game, zombie, jet);
+            damage(game, zombie);
+        }
+    }
+}
+
+void removeFallenJets(Game& game) {
+    const auto hasFallen = [](const WaterJet& jet) { return !(jet.height > removalHeight); };
+    game.waterJets.erase(std::remove_if(game.waterJets.begin(), game.waterJets.end(), hasFallen),
+                         game.waterJets.end());
+}
