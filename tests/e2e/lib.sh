@@ -1,0 +1,129 @@
+# Helpers for the end-to-end tests: a private Xvfb, a run folder laid out like
+# the project (gfx/, sfx/ and the folder the game runs in), the game started in
+# it, and screenshots read pixel by pixel. Every wait polls with a time-out.
+#
+# Expects: GAME (the drenchwick binary), SOURCE (the project root),
+# CLOSE_WINDOW (the closeWindow helper), ARTEFACTS (a folder for screenshots).
+
+set -u
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "${RUN:-}" ] && [ -f "$RUN/run/stdout.txt" ] && { echo "--- game output:" >&2; cat "$RUN/run/stdout.txt" >&2; }
+  exit 1
+}
+
+# wait_until SECONDS COMMAND...: polls the command every 0.1 s.
+wait_until() {
+  local limit=$(($1 * 10)) i=0
+  shift
+  while ! "$@" >/dev/null 2>&1; do
+    i=$((i + 1))
+    [ $i -ge $limit ] && return 1
+    sleep 0.1
+  done
+  return 0
+}
+
+cleanup() {
+  [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+  [ -n "${RUN:-}" ] && rm -rf "$RUN"
+  return 0
+}
+trap cleanup EXIT
+
+start_xvfb() {
+  local fdfile
+  fdfile=$(mktemp)
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$fdfile" 2>/dev/null &
+  XVFB_PID=$!
+  wait_until 30 test -s "$fdfile" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  rm -f "$fdfile"
+  xset r on 2>/dev/null || true # key auto-repeat on, as on a player's desktop
+}
+
+# make_run_folder: copies the data files into a fresh folder; the game runs in run/.
+make_run_folder() {
+  RUN=$(mktemp -d /tmp/drenchwick-e2e-XXXXXX)
+  mkdir -p "$RUN/run"
+  cp -r "$SOURCE/gfx" "$SOURCE/sfx" "$RUN/"
+}
+
+# start_game [ENV=VALUE...]: starts the game in the run folder, silent audio by default.
+start_game() {
+  (cd "$RUN/run" && exec env ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" "$@" "$GAME" >stdout.txt 2>stderr.txt) &
+  GAME_PID=$!
+}
+
+game_window() { xdotool search --name "Quillfest32 Drenchwick" 2>/dev/null | head -n1; }
+
+wait_for_window() {
+  wait_until 60 game_window || fail "the game window did not appear"
+  WINDOW=$(game_window)
+}
+
+# wait_for_exit SECONDS: waits for the game to end; sets EXIT_CODE.
+wait_for_exit() {
+  local limit=$(($1 * 10)) i=0
+  while kill -0 "$GAME_PID" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -ge $limit ] && fail "the game did not end within $1 s"
+    sleep 0.1
+  done
+  wait "$GAME_PID"
+  EXIT_CODE=$?
+  GAME_PID=
+}
+
+# screenshot NAME: the window's picture as $ARTEFACTS/NAME.png; prints the path.
+screenshot() {
+  mkdir -p "$ARTEFACTS"
+  import -window "$WINDOW" "$ARTEFACTS/$1.png" 2>/dev/null && echo "$ARTEFACTS/$1.png"
+}
+
+# pixel FILE X Y: prints "R G B" of a window pixel (0..255).
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info:
+}
+
+# count_colour FILE X Y W H COLOUR-TEST: counts pixels of the region whose
+# "r g b" satisfies the awk condition (variables r, g, b).
+count_colour() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- |
+    awk -v test="$6" 'NR > 1 {
+      match($0, /\(([0-9]+),([0-9]+),([0-9]+)/, c)
+      r = c[1]; g = c[2]; b = c[3]
+      if (test == "green" && g > 150 && r < 100 && b < 100) n++
+      else if (test == "lit" && r + g + b > 60) n++
+      else if (test == "white" && r > 200 && g > 200 && b > 200) n++
+      else if (test == "black" && r + g + b == 0) n++
+    } END { print n + 0 }'
+}
+
+# key_press KEY, key_hold KEY SECONDS: keyboard input to the focused game window.
+focus_game() { xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"; }
+key_press() {
+  focus_game
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+}
+
+# wait_for_line SECONDS FILE TEXT: polls a log file for a line.
+wait_for_line() { wait_until "$1" grep -qF -- "$3" "$2"; }
+
+# wait_for_screen SECONDS NAME TEST...: takes screenshots until the test
+# (a function given the screenshot's path) passes; leaves SHOT set.
+wait_for_screen() {
+  local limit=$(($1 * 4)) i=0 name=$2
+  shift 2
+  while :; do
+    SHOT=$(screenshot "$name")
+    [ -n "$SHOT" ] && "$@" "$SHOT" && return 0
+    i=$((i + 1))
+    [ $i -ge $limit ] && return 1
+    sleep 0.25
+  done
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Drenchwick needs, and nothing when they are
+# all there already. Usage: tools/install-deps.sh play|test
+set -euo pipefail
+
+play_packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libgl1-mesa-dri
+  libopenal-dev libmpg123-dev libgtest-dev libbenchmark-dev)
+test_packages=(xvfb xauth xdotool x11-xserver-utils x11-utils imagemagick sox lame
+  clang libclang-rt-14-dev)
+
+case "${1:-}" in
+play) wanted=("${play_packages[@]}") ;;
+test) wanted=("${play_packages[@]}" "${test_packages[@]}") ;;
+*)
+  echo "usage: $0 play|test" >&2
+  exit 2
+  ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
