@@ -21,7 +21,7 @@ enum ScanCode : int {
 // true, false) holds, held when keyDown(key) holds. Owners destroy the
 // concrete engines; there is no virtual destructor.
 class XInputEngine {
-  public:
+public:
     // Takes a new snapshot: the current one becomes the previous one.
     virtual void update() = 0;
     // True when the key was wasDown in the previous snapshot and is isDown now; false above 255.
@@ -41,7 +41,7 @@ class XInputEngine {
     // The button's state in the current snapshot; false above 3.
     virtual bool buttonDown(int button) = 0;
 
-  protected:
+protected:
     ~XInputEngine() = default;
 };
 
