@@ -5,7 +5,7 @@ namespace se {
 // The handle of one playing effect sound. It belongs to the engine that
 // returned it and is deleted by that engine once the sound has stopped.
 class XSound {
-  public:
+public:
     // Stops the sound and releases its source.
     virtual ~XSound() = default;
     // Stops the sound; the engine reaps it at its next updateAudio.
@@ -18,7 +18,7 @@ class XSound {
 // Volumes are 0..1 and become the gain volumeToGain(volume). Owners destroy
 // the concrete engine; there is no virtual destructor.
 class XSoundEngine {
-  public:
+public:
     // Stops the music and starts track index (0..15) from its beginning.
     virtual void playMusic(int index, float volume) = 0;
     // The playing track, -1 before any music started, -2 once the stream ran out.
@@ -33,7 +33,7 @@ class XSoundEngine {
     // Services the music stream and reaps stopped effect sounds; call once per tick.
     virtual void updateAudio() = 0;
 
-  protected:
+protected:
     ~XSoundEngine() = default;
 };
 
