@@ -22,11 +22,18 @@ public:
     std::vector<std::string> calls;
     std::vector<DrawnQuad> quads;
     std::vector<DrawnText> texts;
+    struct ClearColour {
+        float r, g, b;
+    };
+    std::vector<ClearColour> clears; // the colour of every clear, in order
     int texture = -1;
     int textureSwitches = 0;
 
     void beginFrame() override { calls.push_back("begin"); }
-    void clear(float, float, float) override { calls.push_back("clear"); }
+    void clear(float r, float g, float b) override {
+        clears.push_back({r, g, b});
+        calls.push_back("clear");
+    }
     void endFrame() override { calls.push_back("end"); }
     void setTexture(int slot) override {
         if (slot != texture)
