@@ -1,0 +1,121 @@
+#include "graphics/ZGraphicEngineOpenGL.h"
+
+#include "graphics/TextLayout.h"
+#include "shell/log.h"
+
+#include <GL/gl.h>
+
+ge::ZGraphicEngineOpenGL* openGLEngine = nullptr;
+
+namespace ge {
+
+namespace {
+
+const int renderTextureSlot = 0;
+const int renderTextureWidth = 512;
+const int renderTextureHeight = 256;
+
+void setNearestFiltering() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+} // namespace
+
+ZGraphicEngineOpenGL::ZGraphicEngineOpenGL(int width, int height) {
+    logMessage("Loading Graphic Engine...", "GE");
+    screenWidth = float(width);
+    screenHeight = float(height);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    glOrtho(0, screenWidth, 0, screenHeight, -1, 1);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    currentTexture = -1;
+    renderTarget = -1;
+    for (int slot = 0; slot < slotCount; ++slot) {
+        textureId[slot] = 0;
+        uScale[slot] = 1;
+        vScale[slot] = 1;
+        textureWidth[slot] = 0;
+        textureHeight[slot] = 0;
+    }
+
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    textureId[renderTextureSlot] = name;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, renderTextureWidth, renderTextureHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    setNearestFiltering();
+    textureWidth[renderTextureSlot] = renderTextureWidth;
+    textureHeight[renderTextureSlot] = renderTextureHeight;
+    logMessage("Graphic Engine is ready!", "GE");
+}
+
+ZGraphicEngineOpenGL::~ZGraphicEngineOpenGL() {
+    for (int slot = 0; slot < slotCount; ++slot) {
+        if (textureId[slot] != 0) {
+            const GLuint name = textureId[slot];
+            glDeleteTextures(1, &name);
+        }
+    }
+    logMessage("Graphic Engine is destroyed.", "GE");
+}
+
+void ZGraphicEngineOpenGL::beginFrame() {}
+
+void ZGraphicEngineOpenGL::clear(float r, float g, float b) {
+    glClearColor(r, g, b, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void ZGraphicEngineOpenGL::endFrame() {}
+
+void ZGraphicEngineOpenGL::setTexture(int slot) {
+    // The only state cache: text and sprites select the same slot again and again.
+    if (slot == currentTexture)
+        return;
+    currentTexture = slot;
+    glBindTexture(GL_TEXTURE_2D, slot < 0 ? 0 : textureId[slot]);
+}
+
+void ZGraphicEngineOpenGL::drawQuad(const Quad& quad) {
+    // Before any selection there is no slot to scale for; coordinates pass unchanged.
+    const float uFactor = currentTexture < 0 ? 1 : uScale[currentTexture];
+    const float vFactor = currentTexture < 0 ? 1 : vScale[currentTexture];
+    glEnable(GL_TEXTURE_2D);
+    glBegin(GL_POLYGON);
+    // Around the edge: top-left, top-right, bottom-right, bottom-left.
+    for (int corner : {0, 1, 3, 2}) {
+        const QuadVertex& vertex = quad.vertices[corner];
+        const std::uint32_t colour = vertex.colour;
+        glColor4f(float((colour >> 16) & 255) / 255, float((colour >> 8) & 255) / 255,
+                  float(colour & 255) / 255, float(colour >> 24) / 255);
+        glTexCoord2f(vertex.u * uFactor, vertex.v * vFactor);
+        glVertex2f(vertex.x, screenHeight - vertex.y);
+    }
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+}
+
+void ZGraphicEngineOpenGL::setRenderTarget(int slot) {
+    if (renderTarget != -1) {
+        // Bound directly: the selection of setTexture stays as it was.
+        glBindTexture(GL_TEXTURE_2D, textureId[renderTarget]);
+        const int bottom = int(screenHeight - float(textureHeight[renderTarget]));
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, bottom, textureWidth[renderTarget],
+                         textureHeight[renderTarget], 0);
+    }
+    renderTarget = slot;
+}
+
+void ZGraphicEngineOpenGL::drawText(float x, float y, const char* text, float r, float g, float b,
+                                    float a) {
+    drawFontText(*this, currentTexture, x, y, text, r, g, b, a);
+}
+
+} // namespace ge
