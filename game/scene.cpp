@@ -1,7 +1,190 @@
+#include "game/engines.h"
 #include "game/rules.h"
 
-// Placeholder until the scene drawing lands.
-void addPlayerAndHydrantItems(const Game&, int, DrawList&) {}
-void drawScene(const Game&, DrawList&) {}
-void drawBackground(const Game&) {}
-void drawHose(const Game&) {}
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Atlas positions are counted on a 128 x 128 grid of texture coordinates.
+const float atlasSize = 128.0f;
+const std::uint32_t white = 0xFFFFFFFFu;
+
+// Ground point to the top-left corner of a 16 x 16 picture.
+const float spriteAnchorX = 8.0f;
+const float spriteAnchorY = 14.0f;
+const float spriteSize = 16.0f;
+
+const float firemanWithHoseU = 0.0f;
+const float firemanWithoutHoseU = 0.125f;
+const float poseStepV = 0.125f;
+const float fallenFiremanU = 0.25f;
+const float fallenFiremanV = 0.125f;
+const float hydrantU = 0.875f;
+const float hydrantV = 0.0f;
+
+// The plain atlas cell that the strips and the hose's core stretch.
+const float plainCellLeft = 0.3125f;
+const float plainCellRight = 0.375f;
+const float hoseOuterLeft = 0.25f;
+const float cellTop = 0.0f;
+const float cellBottom = 0.0625f;
+const float streetTileLeft = 0.375f;
+const float streetTileRight = 0.5f;
+
+// The hose runs this far above the ground points it joins.
+const float hoseLift = 4.0f;
+
+// A 16 x 16 picture standing on the ground point (x, y) of the world.
+DrawItem makeStandingItem(const Game& game, float x, float y, float u, float v) {
+    DrawItem item;
+    item.x = x - static_cast<float>(game.cameraX) - spriteAnchorX;
+    item.y = y - spriteAnchorY;
+    item.w = spriteSize;
+    item.h = spriteSize;
+    item.u = u;
+    item.v = v;
+    item.anchorX = spriteAnchorX;
+    item.anchorY = spriteAnchorY;
+    return item;
+}
+
+DrawItem makePlayerItem(const Game& game, int walkPose) {
+    if (game.gameOver)
+        return makeStandingItem(game, game.playerX, game.playerY, fallenFiremanU, fallenFiremanV);
+    const float u = game.mountedHydrant != -1 ? firemanWithHoseU : firemanWithoutHoseU;
+    DrawItem item = makeStandingItem(game, game.playerX, game.playerY, u,
+                                     poseStepV * static_cast<float>(walkPose));
+    item.mirrored = game.facingLeft == 1;
+    return item;
+}
+
+float depthKey(const DrawItem& item) {
+    return item.y + item.anchorY;
+}
+
+void setTextureRect(ge::Quad& quad, float left, float top, float right, float bottom) {
+    quad.vertices[0].u = left;
+    quad.vertices[0].v = top;
+    quad.vertices[1].u = right;
+    quad.vertices[1].v = top;
+    quad.vertices[2].u = left;
+    quad.vertices[2].v = bottom;
+    quad.vertices[3].u = right;
+    quad.vertices[3].v = bottom;
+}
+
+// Flips the quad left-right about its middle; each vertex keeps its texture
+// coordinates, so the picture turns while its place stays.
+void mirrorQuad(ge::Quad& quad) {
+    float sum = 0;
+    for (const ge::QuadVertex& vertex : quad.vertices)
+        sum += vertex.x;
+    const float middle = sum / 4.0f;
+    for (ge::QuadVertex& vertex : quad.vertices)
+        vertex.x = 2.0f * middle - vertex.x;
+}
+
+void drawItemPicture(const DrawItem& item) {
+    ge::Quad quad = ge::makeQuad(item.x, item.y, item.w, item.h);
+    setTextureRect(quad, item.u, item.v, item.u + item.w / atlasSize, item.v + item.h / atlasSize);
+    if (item.mirrored)
+        mirrorQuad(quad);
+    graphicEngine->drawQuad(quad);
+}
+
+void drawStretchedQuad(float x, float y, float w, float h, float left, float top, float right,
+                       float bottom) {
+    ge::Quad quad = ge::makeQuad(x, y, w, h);
+    setTextureRect(quad, left, top, right, bottom);
+    graphicEngine->drawQuad(quad);
+}
+
+// The tile pattern repeats every 600 pixels; a tile more than 100 pixels off
+// the left edge comes back on the right.
+int wrapTileX(int tileX) {
+    const int period = 600;
+    const int leftLimit = -100;
+    if (tileX < leftLimit)
+        tileX += period * ((leftLimit - tileX + period - 1) / period);
+    return tileX;
+}
+
+// One band of the hose, halfWidth on either side of the line from the
+// hydrant to the fireman.
+void drawHoseBand(const Game& game, const Hydrant& hydrant, float normalX, float normalY,
+                  float halfWidth, float left, float right) {
+    const float cameraX = static_cast<float>(game.cameraX);
+    const float offsetX = halfWidth * normalY;
+    const float offsetY = halfWidth * normalX;
+    ge::Quad quad;
+    quad.vertices[0] = {hydrant.x + offsetX - cameraX, hydrant.y - offsetY - hoseLift, white, left,
+                        cellTop};
+    quad.vertices[1] = {hydrant.x - offsetX - cameraX, hydrant.y + offsetY - hoseLift, white, right,
+                        cellTop};
+    quad.vertices[2] = {game.playerX + offsetX - cameraX, game.playerY - offsetY - hoseLift, white,
+                        left, cellBottom};
+    quad.vertices[3] = {game.playerX - offsetX - cameraX, game.playerY + offsetY - hoseLift, white,
+                        right, cellBottom};
+    graphicEngine->drawQuad(quad);
+}
+
+} // namespace
+
+void addPlayerAndHydrantItems(const Game& game, int walkPose, DrawList& drawList) {
+    drawList.push_back(makePlayerItem(game, walkPose));
+    // The fallen fireman is no longer tied to the hose.
+    if (!game.gameOver)
+        drawList.front().isPlayer = true;
+    for (const Hydrant& hydrant : game.hydrants)
+        drawList.push_back(makeStandingItem(game, hydrant.x, hydrant.y, hydrantU, hydrantV));
+}
+
+void drawScene(const Game& game, DrawList& drawList) {
+    // Lower items are drawn later, so they cover those standing behind them.
+    std::sort(drawList.begin(), drawList.end(),
+              [](const DrawItem& a, const DrawItem& b) { return depthKey(a) < depthKey(b); });
+    graphicEngine->setTexture(SpriteSlot);
+    drawBackground(game);
+    for (const DrawItem& item : drawList) {
+        const bool withHose = item.isPlayer && game.mountedHydrant != -1;
+        // A hydrant above the fireman is behind him, and so is the hose leading to it.
+        const bool hoseBehind = withHose && game.hydrants[game.mountedHydrant].y < game.playerY;
+        if (hoseBehind)
+            drawHose(game);
+        drawItemPicture(item);
+        if (withHose && !hoseBehind)
+            drawHose(game);
+    }
+}
+
+void drawBackground(const Game& game) {
+    const float stripTops[3] = {39, 128, 219};
+    const float stripHeights[3] = {2, 4, 2};
+    for (int i = 0; i < 3; ++i)
+        drawStretchedQuad(0, stripTops[i], 320, stripHeights[i], plainCellLeft, cellTop,
+                          plainCellRight, cellBottom);
+    const int rows[4] = {0, 1, 3, 4};
+    for (int r : rows) {
+        const float top = static_cast<float>(30 * (r + 1) + 36);
+        for (int j = 0; j < 20; ++j) {
+            const float tileX = static_cast<float>(wrapTileX(30 * j - game.cameraX + 20 * r));
+            drawStretchedQuad(tileX, top, 16, 8, streetTileLeft, cellTop, streetTileRight,
+                              cellBottom);
+        }
+    }
+}
+
+void drawHose(const Game& game) {
+    const Hydrant& hydrant = game.hydrants[game.mountedHydrant];
+    const float dx = hydrant.x - game.playerX;
+    const float dy = hydrant.y - game.playerY;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    // Standing on the hydrant's own point gives the hose no direction (and no length).
+    if (length == 0.0f)
+        return;
+    const float normalX = dx / length;
+    const float normalY = dy / length;
+    drawHoseBand(game, hydrant, normalX, normalY, 2.0f, hoseOuterLeft, plainCellLeft);
+    drawHoseBand(game, hydrant, normalX, normalY, 1.0f, plainCellLeft, plainCellRight);
+}
