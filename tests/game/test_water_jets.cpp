@@ -1,0 +1,286 @@
+#include "game/rules.h"
+#include "tests/support/InstalledEngines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The player at (100, 100) with the hose on a hydrant just below him.
+Game mountedStreet() {
+    Game game;
+    game.hydrants = {{100, 130, 0, 1000}};
+    game.mountedHydrant = 0;
+    game.playerX = 100;
+    game.playerY = 100;
+    return game;
+}
+
+// A street with no hydrants and no one on it, the player far away.
+Game emptyStreet() {
+    Game game;
+    game.hydrants.clear();
+    game.playerX = 1000;
+    game.playerY = 1000;
+    return game;
+}
+
+WaterJet levelJet(float x, float y, float vx, float height = 4) {
+    WaterJet jet;
+    jet.x = x;
+    jet.y = y;
+    jet.vx = vx;
+    jet.height = height;
+    jet.gravityDelay = 10;
+    return jet;
+}
+
+Zombie zombieAt(float x, float y, int hp = 10) {
+    Zombie zombie;
+    zombie.x = x;
+    zombie.y = y;
+    zombie.hp = hp;
+    return zombie;
+}
+
+// One frame of firing with S held or not; returns the number of jets it appended.
+std::size_t fireFrame(Game& game, InstalledEngines& engines, bool holdS) {
+    engines.input.step(holdS ? ScriptedInputEngine::Keys{ie::KeyS} : ScriptedInputEngine::Keys{});
+    const std::size_t before = game.waterJets.size();
+    fireWaterJets(game);
+    return game.waterJets.size() - before;
+}
+
+} // namespace
+
+TEST(WaterJets, PressureClimbsByHalvesToJetPowerAndFallsAfterRelease) {
+    struct Case {
+        float jetPower;
+        int framesToFull;
+    };
+    for (const Case c : {Case{4, 8}, Case{5, 10}}) {
+        SCOPED_TRACE(c.jetPower);
+        Game game = mountedStreet();
+        InstalledEngines engines(&game);
+        std::srand(1);
+        game.jetPower = c.jetPower;
+        for (int frame = 1; frame <= c.framesToFull + 3; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(fireFrame(game, engines, true), 2u);
+            const float expected = frame < c.framesToFull ? 0.5f * frame : c.jetPower;
+            EXPECT_EQ(game.jetPressure, expected);
+            EXPECT_EQ(game.hydrants[0].water, 1000 - frame) << "one unit per frame, not per jet";
+        }
+        // Let go: jets still leave while the pressure falls to zero.
+        const int waterLeft = game.hydrants[0].water;
+        const int fallingFrames = static_cast<int>(c.jetPower / 0.5f);
+        for (int frame = 1; frame <= fallingFrames + 2; ++frame) {
+            SCOPED_TRACE(frame);
+            const std::size_t fired = fireFrame(game, engines, false);
+            const float expected = frame < fallingFrames ? c.jetPower - 0.5f * frame : 0.0f;
+            EXPECT_EQ(game.jetPressure, expected);
+            EXPECT_EQ(fired, expected > 0 ? 2u : 0u);
+        }
+        EXPECT_EQ(game.hydrants[0].water, waterLeft);
+    }
+}
+
+TEST(WaterJets, NoChargingWithoutWaterAfterTheGameOrWithoutAHose) {
+    struct Case {
+        const char* name;
+        int water;
+        bool gameOver;
+        int mountedHydrant;
+        float pressureAfter; // from 2.0 with S held
+        int waterAfter;
+    };
+    const Case cases[] = {
+        {"last unit of water", 1, false, 0, 2.5f, 0},
+        {"dry hydrant", 0, false, 0, 1.5f, 0},
+        {"game over", 500, true, 0, 1.5f, 500},
+        {"no hose: the pressure waits", 500, false, -1, 2.0f, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game = mountedStreet();
+        InstalledEngines engines(&game);
+        std::srand(1);
+        game.hydrants[0].water = c.water;
+        game.gameOver = c.gameOver;
+        game.mountedHydrant = c.mountedHydrant;
+        game.jetPressure = 2.0f;
+        const std::size_t fired = fireFrame(game, engines, true);
+        EXPECT_EQ(game.jetPressure, c.pressureAfter);
+        EXPECT_EQ(game.hydrants[0].water, c.waterAfter);
+        EXPECT_EQ(fired, c.mountedHydrant == -1 ? 0u : 2u);
+    }
+}
+
+TEST(WaterJets, TwoJetsLeaveInTheFacingDirectionWithTheirDrawnSpeeds) {
+    for (int facingLeft : {0, 1}) {
+        SCOPED_TRACE(facingLeft);
+        Game game = mountedStreet();
+        InstalledEngines engines(&game);
+        game.facingLeft = facingLeft;
+        game.jetPressure = 3.0f; // charging makes it 3.5
+        std::srand(77);
+        fireFrame(game, engines, true);
+        const int nextDraw = std::rand();
+
+        const float sign = facingLeft ? -1.0f : 1.0f;
+        std::srand(77);
+        ASSERT_EQ(game.waterJets.size(), 2u);
+        const float offsets[2] = {4, 8};
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const WaterJet& jet = game.waterJets[i];
+            const float vx = static_cast<float>(95 + std::rand() % 11) * (sign * 3.5f) / 100;
+            const float vy = static_cast<float>(std::rand() % 11) / 100;
+            EXPECT_EQ(jet.x, 100 + sign * offsets[i]);
+            EXPECT_EQ(jet.y, 96);
+            EXPECT_EQ(jet.height, 4);
+            EXPECT_EQ(jet.vx, vx);
+            EXPECT_EQ(jet.vy, vy);
+            EXPECT_EQ(jet.vz, 0);
+            EXPECT_EQ(jet.gravityDelay, 10);
+            EXPECT_EQ(jet.vx < 0, facingLeft == 1);
+        }
+        EXPECT_EQ(std::rand(), nextDraw) << "four draws per frame of firing";
+    }
+}
+
+TEST(WaterJets, AJetFliesTenMovesLevelFallsTenAndSplashesOnTheTwentieth) {
+    Game game = emptyStreet();
+    game.cameraX = 30;
+    game.waterJets.push_back(levelJet(50, 60, 2.0f));
+    game.waterJets[0].vy = 0.05f;
+    const float heights[20] = {4,     4,     4,     4,    4,    4,     4,     4,     4,    4,
+                               3.92f, 3.76f, 3.52f, 3.2f, 2.8f, 2.32f, 1.76f, 1.12f, 0.4f, -0.4f};
+    std::srand(12);
+    std::vector<int> flicker;
+    for (int move = 1; move <= 20; ++move) {
+        SCOPED_TRACE(move);
+        DrawList drawList;
+        moveWaterJets(game, drawList);
+        const WaterJet& jet = game.waterJets[0];
+        EXPECT_NEAR(jet.height, heights[move - 1], 1e-5);
+        EXPECT_FLOAT_EQ(jet.x, 50 + 2.0f * move);
+        ASSERT_EQ(drawList.size(), 1u);
+        const DrawItem& item = drawList[0];
+        flicker.push_back(item.u == 0.25f || item.u == 0.375f ? 0 : 1);
+        EXPECT_EQ(item.x, jet.x - 30 - 4);
+        EXPECT_EQ(item.w, 8);
+        EXPECT_EQ(item.anchorX, 4);
+        EXPECT_EQ(item.anchorY, 6);
+        EXPECT_EQ(item.v, 0.0625f);
+        if (move < 20) {
+            // The drop: its bottom stays 4 pixels below the ground point.
+            EXPECT_EQ(item.y, jet.y - jet.height);
+            EXPECT_EQ(item.h, jet.height + 4);
+            EXPECT_TRUE(item.u == 0.25f || item.u == 0.3125f);
+        } else {
+            EXPECT_EQ(item.y, jet.y - 4);
+            EXPECT_EQ(item.h, 8);
+            EXPECT_TRUE(item.u == 0.375f || item.u == 0.4375f) << "a splash";
+        }
+        removeFallenJets(game);
+        ASSERT_EQ(game.waterJets.size(), move < 20 ? 1u : 0u);
+    }
+    std::srand(12);
+    for (int move = 0; move < 20; ++move)
+        EXPECT_EQ(flicker[move], std::rand() & 1) << "one draw per picture, move " << move + 1;
+}
+
+TEST(WaterJets, RemovalKeepsTheOrderOfTheJetsAboveTheLimit) {
+    Game game = emptyStreet();
+    for (float height : {0.0f, -0.1f, -0.09f, 2.0f, -0.4f})
+        game.waterJets.push_back(levelJet(0, 0, 1, height));
+    removeFallenJets(game);
+    ASSERT_EQ(game.waterJets.size(), 3u);
+    EXPECT_EQ(game.waterJets[0].height, 0.0f);
+    EXPECT_EQ(game.waterJets[1].height, -0.09f);
+    EXPECT_EQ(game.waterJets[2].height, 2.0f);
+}
+
+TEST(WaterJets, HitsOnlyStrictlyInsideTheBoxAndAboveHeightOne) {
+    struct Case {
+        float dx, dy, height;
+        bool hits;
+    };
+    const Case cases[] = {
+        {0, 0, 4, true},   {7.99f, 0, 4, true}, {-7.99f, 7.99f, 4, true},
+        {8, 0, 4, false},  {-8, 0, 4, false},   {0, 8, 4, false},
+        {0, -8, 4, false}, {0, 0, 1, false},    {0, 0, 1.01f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy << " at " << c.height);
+        Game game = emptyStreet();
+        game.zombies.push_back(zombieAt(200 + c.dx, 100 + c.dy));
+        game.waterJets.push_back(levelJet(200, 100, 3.0f, c.height));
+        hitZombies(game);
+        EXPECT_EQ(game.zombies[0].hp, c.hits ? 9 : 10);
+        EXPECT_EQ(game.zombies[0].x, 200 + c.dx + (c.hits ? 1.5f : 0.0f));
+    }
+}
+
+TEST(WaterJets, EachOverlappingJetPushesAndHurtsAndALaterOneSeesThePush) {
+    Game game = emptyStreet();
+    game.zombies.push_back(zombieAt(200, 100));
+    game.waterJets.push_back(levelJet(195, 100, 4.0f));    // pushes it to 202
+    game.waterJets.push_back(levelJet(195, 100, 4.0f));    // 7 away now: pushes it to 204
+    game.waterJets.push_back(levelJet(196.5f, 100, 4.0f)); // 7.5 away: pushes it to 206
+    game.waterJets.push_back(levelJet(198, 100, 4.0f));    // 8 away: misses
+    hitZombies(game);
+    EXPECT_EQ(game.zombies[0].x, 206);
+    EXPECT_EQ(game.zombies[0].hp, 7);
+    EXPECT_EQ(game.waterJets.size(), 4u) << "jets are not used up";
+}
+
+TEST(WaterJets, ARefusedKnockBackStillHurts) {
+    Game game = emptyStreet();
+    game.hydrants.push_back({210, 100, 0, 1000}); // the push to 202 would enter its box
+    game.zombies.push_back(zombieAt(200, 100));
+    game.waterJets.push_back(levelJet(198, 100, 4.0f));
+    hitZombies(game);
+    EXPECT_EQ(game.zombies[0].x, 200);
+    EXPECT_EQ(game.zombies[0].hp, 9);
+}
+
+TEST(WaterJets, KillsScoreAndEveryFiftiethDropsABonusWhereTheZombieWasPushed) {
+    struct Case {
+        int scoreBefore;
+        int hp;
+        int scoreAfter;
+        bool drops;
+    };
+    const Case cases[] = {
+        {49, 1, 50, true},  {99, 1, 100, true}, {50, 1, 51, false},
+        {12, 2, 12, false}, {49, 0, 49, false}, // a dying zombie is pushed but cannot die again
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scoreBefore << " hp " << c.hp);
+        Game game = emptyStreet();
+        game.score = c.scoreBefore;
+        game.zombies.push_back(zombieAt(200, 100, c.hp));
+        game.zombies[0].deathTimer = c.hp == 0 ? 4 : 0;
+        game.waterJets.push_back(levelJet(198, 100, -3.0f));
+        std::srand(31);
+        hitZombies(game);
+        const Zombie& zombie = game.zombies[0];
+        EXPECT_EQ(zombie.x, 198.5f) << "pushed along the jet's flight";
+        EXPECT_EQ(game.score, c.scoreAfter);
+        EXPECT_EQ(zombie.hp, c.hp > 0 ? c.hp - 1 : 0);
+        const bool killed = c.hp == 1;
+        EXPECT_EQ(zombie.deathTimer, killed ? 10 : (c.hp == 0 ? 4 : 0));
+        ASSERT_EQ(game.bonuses.size(), c.drops ? 1u : 0u);
+        if (c.drops) {
+            std::srand(31);
+            EXPECT_EQ(game.bonuses[0].type, std::rand() % 7);
+            EXPECT_EQ(game.bonuses[0].x, 198.5f);
+            EXPECT_EQ(game.bonuses[0].y, 100);
+            EXPECT_FALSE(game.bonuses[0].taken);
+        }
+    }
+}
