@@ -19,11 +19,11 @@ ZInputEngineAdapter::ZInputEngineAdapter(XInputEngine* inner) : inner(inner) {
     takePositionFromInner();
 }
 
-void ZInputEngineAdapter::resetAreaAndPosition() {
-    areaX = 0;
-    areaY = 0;
-    areaWidth = virtualWidth;
-    areaHeight = virtualHeight;
+void ZInputEngineAdapter::resetArea(int x, int y, int width, int height) {
+    areaX = x;
+    areaY = y;
+    areaWidth = width;
+    areaHeight = height;
     takePositionFromInner();
 }
 

@@ -8,13 +8,14 @@ namespace ie {
 // mouse becomes a virtual position that follows the inner engine's movements
 // and is reported scaled from an area of the window onto 640 x 480.
 class ZInputEngineAdapter final : public XInputEngine {
-  public:
+public:
     // Wraps inner (not owned) with a zero-size area, at inner's mouse position.
     explicit ZInputEngineAdapter(XInputEngine* inner);
 
-    // Lets the area be the 640 x 480 window again and takes the position anew
-    // from the inner engine; the shell calls it at every graphics set-up.
-    void resetAreaAndPosition();
+    // Maps this window rectangle onto 640 x 480 and takes the position anew
+    // from the inner engine; the shell calls it with the whole window at every
+    // graphics set-up.
+    void resetArea(int x, int y, int width, int height);
 
     // Snapshots the inner engine and moves the virtual mouse as its mouse moved.
     void update() override;
@@ -45,7 +46,7 @@ class ZInputEngineAdapter final : public XInputEngine {
     int lastX; // inner mouse x at the last update
     int lastY;
 
-  private:
+private:
     void takePositionFromInner();
 };
 

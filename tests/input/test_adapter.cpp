@@ -35,7 +35,7 @@ TEST_F(Adapter, ResetTakesTheWholeWindowAndTheInnerPositionAgain) {
     adapter.virtualX = 999;
     moveMouse(12, 34);
     inner.update();
-    adapter.resetAreaAndPosition();
+    adapter.resetArea(0, 0, 640, 480);
     EXPECT_EQ(adapter.areaX, 0);
     EXPECT_EQ(adapter.areaY, 0);
     EXPECT_EQ(adapter.areaWidth, 640);
@@ -52,7 +52,7 @@ TEST_F(Adapter, UpdateSnapshotsTheInnerEngineAndFollowsItsMouse) {
     moveMouse(100, 200);
     inner.update();
     ie::ZInputEngineAdapter adapter(&inner);
-    adapter.resetAreaAndPosition();
+    adapter.resetArea(0, 0, 640, 480);
     moveMouse(90, 215);
     inner.applyEvent(ie::EventKeyDown, 0, 0, 0, 'a');
     adapter.update();
@@ -65,7 +65,7 @@ TEST_F(Adapter, UpdateSnapshotsTheInnerEngineAndFollowsItsMouse) {
 
 TEST_F(Adapter, WholeWindowAreaGivesTheWindowXForEveryX) {
     ie::ZInputEngineAdapter adapter(&inner);
-    adapter.resetAreaAndPosition();
+    adapter.resetArea(0, 0, 640, 480);
     for (int x = 0; x < 640; ++x) {
         moveMouse(x, 0);
         adapter.update();
@@ -75,7 +75,7 @@ TEST_F(Adapter, WholeWindowAreaGivesTheWindowXForEveryX) {
 
 TEST_F(Adapter, WholeWindowAreaGivesTheWindowYButForFourRoundedDown) {
     ie::ZInputEngineAdapter adapter(&inner);
-    adapter.resetAreaAndPosition();
+    adapter.resetArea(0, 0, 640, 480);
     for (int y = 0; y < 480; ++y) {
         // The quotient and the product round in double; truncation then loses
         // a pixel at exactly these heights.
@@ -97,11 +97,7 @@ TEST_F(Adapter, ScalesFromTheAreaAndGoesNegativeOutsideIt) {
         {50, 20, -100, -40}, {0, 0, -200, -80},    {99, 39, -2, -2},
     };
     ie::ZInputEngineAdapter adapter(&inner);
-    adapter.resetAreaAndPosition();
-    adapter.areaX = 100;
-    adapter.areaY = 40;
-    adapter.areaWidth = 320;
-    adapter.areaHeight = 240;
+    adapter.resetArea(100, 40, 320, 240);
     for (const Case& c : cases) {
         moveMouse(c.x, c.y);
         adapter.update();
