@@ -28,7 +28,7 @@ struct FontLayout {
 };
 
 class ArtReader {
-  public:
+public:
     explicit ArtReader(Canvas& canvas) : canvas(canvas) {}
 
     bool readFile(const std::string& path) {
@@ -56,7 +56,7 @@ class ArtReader {
 
     std::string error;
 
-  private:
+private:
     Canvas& canvas;
     std::map<char, Colour> palette;
     std::vector<Rectangle> painted;
