@@ -8,7 +8,7 @@ namespace ge {
 // it shifts all drawing into the part of the frame buffer that the render
 // texture (slot 0) receives, and at the end it shows that part scaled over the
 // view rectangle. Owns nothing.
-class ZGraphicEngineAdapter : public XGraphicEngine {
+class ZGraphicEngineAdapter final : public XGraphicEngine {
   public:
     // Wraps engine; the present step fills the window rectangle viewX, viewY, viewWidth,
     // viewHeight.

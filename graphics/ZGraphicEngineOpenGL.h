@@ -9,7 +9,7 @@ namespace ge {
 // Draws with OpenGL 1.x immediate mode into the current context's frame
 // buffer. Textures live in 256 numbered slots; slot 0 is the 512 x 256 render
 // texture that receives the frame buffer when the render target is switched.
-class ZGraphicEngineOpenGL : public XGraphicEngine {
+class ZGraphicEngineOpenGL final : public XGraphicEngine {
   public:
     static const int slotCount = 256;
 

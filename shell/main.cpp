@@ -1,3 +1,4 @@
+#include "input/detectableAutoRepeat.h"
 #include "shell/GameWindow.h"
 #include "shell/frameThread.h"
 #include "shell/platform.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     window->box(FL_NO_BOX);
     window->end();
     window->show(argc, argv);
+    // X repeats a held key as release/press pairs; the game wants it held.
+    ie::enableDetectableAutoRepeat();
     window->callback(closeWindow, nullptr);
     window->cursor(FL_CURSOR_NONE, FL_BLACK, FL_WHITE);
 
