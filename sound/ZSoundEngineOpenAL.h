@@ -19,8 +19,8 @@ namespace se {
 //
 // The fields are open: the owner writes the track paths into musicFiles, and
 // the stream's state is plain data that can be inspected as it plays.
-class ZSoundEngineOpenAL : public XSoundEngine {
-  public:
+class ZSoundEngineOpenAL final : public XSoundEngine {
+public:
     static constexpr int effectSlotCount = 64;
     static constexpr int musicTrackCount = 16;
     static constexpr int chunkSize = 32768;
@@ -65,12 +65,14 @@ class ZSoundEngineOpenAL : public XSoundEngine {
     std::array<unsigned char, chunkSize> pcmChunk;
     int decoderStatus;
 
-  private:
+private:
     // The music half of updateAudio: refills and requeues the played buffers.
     void serviceMusicStream();
     // Fills musicBuffers[buffer] with the next PCM of the stream; returns the
     // bytes put in, 0 when the stream had nothing more (the buffer is unchanged).
     int decodeChunk(int buffer);
+    // Makes the decoder give every later frame of the stream in its present format.
+    void keepStreamFormat();
     // Ends the program when the decoder has reported a hard error.
     void failOnDecoderError();
     // Whether the music file is read to its end and the decoder holds no more audio.

@@ -8,7 +8,7 @@ namespace se {
 
 // One effect sound playing on an OpenAL source of its own, which it owns.
 class ZSoundOpenAL : public XSound {
-  public:
+public:
     // Takes ownership of a source that is already set up and playing.
     explicit ZSoundOpenAL(ALuint source);
     // Stops the source and deletes it.

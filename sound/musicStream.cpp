@@ -25,6 +25,8 @@ void ZSoundEngineOpenAL::playMusic(int index, float volume) {
     if (decoder == nullptr) {
         logError("Cannot init mpg123 handle.", "SE");
     }
+    // Each track brings its own format; the last track's lock is lifted.
+    mpg123_format_all(decoder);
     mpg123_open_feed(decoder);
 
     // A stopped source counts every queued buffer as processed, so this empties
@@ -44,6 +46,7 @@ void ZSoundEngineOpenAL::playMusic(int index, float volume) {
             logError(("No audio in " + path).c_str(), "SE");
         }
     }
+    keepStreamFormat();
     alSourceQueueBuffers(musicSource, 1, &musicBuffers[0]);
     // A track that fits in one chunk leaves the second buffer with no audio of
     // its format; queueing it would mix formats on the source, so it waits.
@@ -122,6 +125,19 @@ int ZSoundEngineOpenAL::decodeChunk(int buffer) {
     return static_cast<int>(done);
 }
 
+void ZSoundEngineOpenAL::keepStreamFormat() {
+    // Noise in a damaged file can sync as a frame of another rate or channel
+    // count; a buffer in that format would not queue beside the others.
+    // Allowing only the track's first format makes the decoder convert such
+    // frames instead.
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    mpg123_getformat(decoder, &rate, &channels, &encoding);
+    mpg123_format_none(decoder);
+    mpg123_format(decoder, rate, channels, encoding);
+}
+
 void ZSoundEngineOpenAL::failOnDecoderError() {
     if (decoderStatus == MPG123_ERR) {
         logError(("Mpg123 error: " + std::string(mpg123_strerror(decoder))).c_str(), "SE");
@@ -130,8 +146,9 @@ void ZSoundEngineOpenAL::failOnDecoderError() {
 
 bool ZSoundEngineOpenAL::isStreamExhausted() {
     // Input the decoder already holds may still become audio, so the file's end
-    // alone is not enough.
-    return std::feof(musicFile) != 0 && decoderStatus == MPG123_NEED_MORE;
+    // alone is not enough. A file that cannot be read (a folder) is done too.
+    const bool fileDone = std::feof(musicFile) != 0 || std::ferror(musicFile) != 0;
+    return fileDone && decoderStatus == MPG123_NEED_MORE;
 }
 
 } // namespace se

@@ -1,0 +1,181 @@
+// The music stream on OpenAL Soft's null backend, which plays in real time:
+// formats, the whole stream reaching the queue, the end of a track and its
+// restart, damaged and unplayable files.
+
+#include "tests/sound/soundTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+using se::ZSoundEngineOpenAL;
+
+namespace {
+
+struct Tone {
+    const char* file;
+    int frequency;
+    int channels;
+    float seconds;
+};
+
+const Tone stereoTone{"tone440_stereo_44100.mp3", 44100, 2, 1.0f};
+const Tone monoTone{"tone660_mono_22050.mp3", 22050, 1, 1.0f};
+const Tone blipTone{"blip440_stereo_44100.mp3", 44100, 2, 0.1f};
+const Tone longTone{"tone440_stereo_44100_long.mp3", 44100, 2, 3.0f};
+
+std::string startedLine(const std::string& path) {
+    return "SE.message: Music " + path + " is started to play\n";
+}
+
+class MusicStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine = std::make_unique<ZSoundEngineOpenAL>(); }
+
+    std::unique_ptr<ZSoundEngineOpenAL> engine;
+};
+
+} // namespace
+
+TEST_F(MusicStreamTest, QueuesEachFileInItsOwnFormatAndRate) {
+    for (const Tone& tone : {stereoTone, monoTone}) {
+        SCOPED_TRACE(tone.file);
+        engine->musicFiles[1] = fixturePath(tone.file);
+        OutputCapture output;
+        engine->playMusic(1, 0.8f);
+        output.finish();
+        EXPECT_EQ(output.out, startedLine(engine->musicFiles[1]));
+        EXPECT_EQ(engine->currentMusic(), 1);
+        EXPECT_EQ(sourceState(engine->musicSource), AL_PLAYING);
+
+        ALint queued = 0;
+        alGetSourcei(engine->musicSource, AL_BUFFERS_QUEUED, &queued);
+        EXPECT_EQ(queued, 2);
+        for (ALuint buffer : engine->musicBuffers) {
+            const BufferFormat format = bufferFormat(buffer);
+            EXPECT_EQ(format.frequency, tone.frequency);
+            EXPECT_EQ(format.channels, tone.channels);
+            EXPECT_EQ(format.bits, 16);
+        }
+    }
+}
+
+TEST_F(MusicStreamTest, QueuesTheWholeStreamIncludingItsLastPartialChunk) {
+    for (const Tone& tone : {stereoTone, monoTone, blipTone}) {
+        SCOPED_TRACE(tone.file);
+        engine->musicFiles[1] = fixturePath(tone.file);
+        MusicDriver driver(*engine);
+        OutputCapture output;
+        driver.start(1, 0.8f);
+        const bool ended = driver.tickUntil([&] { return engine->currentMusic() == -2; });
+        output.finish();
+        ASSERT_TRUE(ended) << "the track never ended";
+        EXPECT_EQ(countOccurrences(output.err, "End of file?\n"), 1);
+        if (driver.stalled) {
+            GTEST_SKIP() << "the machine stalled long enough for old audio to be queued again";
+        }
+        EXPECT_EQ(driver.queuedPcmBytes, decodedPcmBytes(engine->musicFiles[1]));
+        // The encoder adds a little delay and padding, far less than a chunk.
+        const long frames = driver.queuedPcmBytes / (2 * tone.channels);
+        EXPECT_NEAR(frames, tone.seconds * tone.frequency, 2304);
+    }
+}
+
+TEST_F(MusicStreamTest, EndsOnceAndTheShellsRuleStartsItAgain) {
+    engine->musicFiles[1] = fixturePath(stereoTone.file);
+    MusicDriver driver(*engine);
+    driver.restartLikeShell = true;
+    OutputCapture output;
+    driver.start(1, 0.8f);
+    const bool restarted = driver.tickUntil([&] { return driver.restarts == 1; });
+    output.finish();
+    ASSERT_TRUE(restarted);
+    EXPECT_EQ(countOccurrences(output.err, "End of file?\n"), 1);
+    EXPECT_EQ(countOccurrences(output.out, startedLine(engine->musicFiles[1])), 2);
+    EXPECT_EQ(engine->currentMusic(), 1);
+    EXPECT_EQ(sourceState(engine->musicSource), AL_PLAYING);
+    EXPECT_EQ(bufferFormat(engine->musicBuffers[0]).frequency, stereoTone.frequency);
+}
+
+TEST_F(MusicStreamTest, StartingAnotherTrackCutsTheFirstAndPlaysTheNewFromItsBeginning) {
+    engine->musicFiles[1] = fixturePath(longTone.file);
+    engine->musicFiles[2] = fixturePath(monoTone.file);
+    MusicDriver first(*engine);
+    first.start(1, 0.8f);
+    ASSERT_TRUE(first.tickUntil([&] { return first.queuedPcmBytes > 4 * 32768; }));
+
+    MusicDriver second(*engine);
+    second.start(2, 0.8f);
+    EXPECT_EQ(engine->currentMusic(), 2);
+    EXPECT_EQ(sourceState(engine->musicSource), AL_PLAYING);
+    EXPECT_EQ(bufferFormat(engine->musicBuffers[0]).channels, 1);
+    EXPECT_EQ(bufferFormat(engine->musicBuffers[1]).frequency, monoTone.frequency);
+    ASSERT_TRUE(second.tickUntil([&] { return engine->currentMusic() == -2; }));
+    if (!second.stalled) {
+        EXPECT_EQ(second.queuedPcmBytes, decodedPcmBytes(engine->musicFiles[2]));
+    }
+}
+
+TEST_F(MusicStreamTest, DamagedFramesAreSkippedAndTheTrackPlaysToItsEnd) {
+    std::string bytes = readFile(fixturePath(longTone.file));
+    ASSERT_GT(bytes.size(), 20000u);
+    // A tenth of the file in its middle overwritten with noise.
+    std::srand(1);
+    for (size_t i = bytes.size() * 45 / 100; i < bytes.size() * 55 / 100; ++i) {
+        bytes[i] = static_cast<char>(std::rand() % 256);
+    }
+    engine->musicFiles[1] = writeScratchFile("damaged.mp3", bytes);
+
+    MusicDriver driver(*engine);
+    OutputCapture output;
+    driver.start(1, 0.8f);
+    const bool ended = driver.tickUntil([&] { return engine->currentMusic() == -2; });
+    output.finish();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(countOccurrences(output.err, "End of file?\n"), 1);
+    if (driver.stalled) {
+        GTEST_SKIP() << "the machine stalled long enough for old audio to be queued again";
+    }
+    // The noise costs about its own share of the audio, not the rest of the track.
+    const long frames = driver.queuedPcmBytes / 4;
+    EXPECT_GT(frames, 0.8f * longTone.seconds * longTone.frequency);
+    EXPECT_LT(frames, longTone.seconds * longTone.frequency + 2304);
+}
+
+TEST(MusicStreamFailures, FilesWithoutAudioEndTheProgramInsteadOfWaiting) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string text;
+    while (text.size() < 3 * 32768) {
+        text += "This is a text file, not an MP3 stream. ";
+    }
+    const struct {
+        const char* file;
+        const std::string bytes;
+        bool create;
+        const char* error;
+    } cases[] = {
+        {"empty.mp3", "", true, "SE.error: No audio in empty.mp3\n"},
+        {"short-text.mp3", "just words\n", true, "SE.error: No audio in short-text.mp3\n"},
+        {"long-text.mp3", text, true, "SE.error: No audio in long-text.mp3\n"},
+        {"missing.mp3", "", false, "SE.error: Cannot open missing.mp3\n"},
+        // A folder opens but never reads.
+        {".", "", false, "SE.error: No audio in \\.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.create) {
+            writeScratchFile(c.file, c.bytes);
+        }
+        EXPECT_EXIT(
+            {
+                // The log writes to standard output; death tests read standard error.
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                ZSoundEngineOpenAL engine;
+                engine.musicFiles[1] = c.file;
+                engine.playMusic(1, 0.8f);
+            },
+            ::testing::ExitedWithCode(1), c.error);
+    }
+}
