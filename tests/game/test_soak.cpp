@@ -25,7 +25,7 @@ using Keys = ScriptedInputEngine::Keys;
 // there, fires, wanders now and then, and restarts after the game is over. It
 // draws its own random numbers so that the game's rand() sequence stays the game's.
 class StreetPlayer {
-  public:
+public:
     explicit StreetPlayer(unsigned seed) : random(seed) {}
 
     Keys keysFor(const Game& game, const Keys& previous) {
@@ -44,7 +44,7 @@ class StreetPlayer {
         return keysWhileFree(game);
     }
 
-  private:
+private:
     std::mt19937 random;
     int wanderFrames = 0;
     Keys wanderKeys;

@@ -26,7 +26,7 @@ struct InstalledEngines {
     InstalledEngines(const InstalledEngines&) = delete;
     InstalledEngines& operator=(const InstalledEngines&) = delete;
 
-  private:
+private:
     ge::XGraphicEngine* previousGraphics;
     ie::XInputEngine* previousInput;
     Game* previousGame;
