@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "tools/images/artReader.h"
@@ -173,9 +174,7 @@ TEST(ImageFiles, AreUncompressed24BitBottomUpBitmapsOfTheExpectedSize) {
 
 TEST(ImageFiles, RemakingThemFromTheirSourcesGivesTheCommittedBytes) {
     const fs::path out =
-        fs::temp_directory_path() /
-        ("drenchwick-images-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(std::rand()));
+        fs::temp_directory_path() / ("drenchwick-images-" + std::to_string(getpid()));
     fs::create_directories(out);
     const std::string command = std::string("\"") + DRENCHWICK_IMAGES_TOOL + "\" \"" + sourceDir +
                                 "/tools/images/art\" \"" + out.string() + "\" > /dev/null";
