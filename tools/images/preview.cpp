@@ -173,7 +173,7 @@ Canvas titleScreen(const Images& images) {
     screen.resize(320, 240);
     const std::pair<int, const char*> lines[] = {
         {20, "DRENCHWICK!"},
-        {35, "by the Drenchwick crew, 2025"},
+        {35, "by the Drenchwick team, 2026"},
         {45, "specially for Quillfest32"},
         {62, "HOW TO PLAY"},
         {75, "Come to hydrant and hold A."},
