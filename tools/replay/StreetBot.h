@@ -1,0 +1,75 @@
+#pragma once
+
+#include "tools/replay/KeySnapshot.h"
+
+struct Game;
+
+// What the bot sets out to do in a run.
+struct BotPlan {
+    int titleFrames = 30;             // frames the title stays up before SPACE
+    int firstTriggersToPass = 1;      // hydrant triggers walked past before the first mount
+    int triggersPerMove = 1;          // triggers walked past each time it moves on
+    int killsPerStand = 20;           // kills at one hydrant before it moves on
+    int killsBeforeGivingUp = 60;     // score at which it stops fighting and lets the zombies win
+    int quietFramesBeforeMoving = 90; // frames without a zombie in range before it moves on
+    int framesAfterRestart = 240;     // frames of the next game it plays before it is done
+};
+
+// A scripted player that chooses each frame's keys from the current Game: it
+// starts with SPACE, walks right past hydrant triggers, walks to a hydrant and
+// holds A to mount, turns to the nearest zombie and holds S, fetches dropped
+// bonuses, unmounts and moves on, and at last lets the zombies win and
+// restarts with SPACE. It draws no random numbers, so rand() stays the game's.
+class StreetBot {
+public:
+    explicit StreetBot(const BotPlan& plan) : plan(plan) {}
+
+    // The keys to hold in the next frame of this game; gameNumber counts the
+    // Games of the run (1 for the first).
+    KeySnapshot chooseKeys(const Game& game, int gameNumber);
+    // True once the bot has played its whole plan.
+    bool finished() const { return phase == Phase::Done; }
+
+private:
+    enum class Phase {
+        Title,
+        Advance,
+        GoToHydrant,
+        Mount,
+        Fight,
+        Unmount,
+        FetchBonus,
+        GiveUp,
+        Done
+    };
+
+    KeySnapshot decide(const Game& game, int gameNumber);
+    KeySnapshot advance(const Game& game);
+    KeySnapshot goToHydrant(const Game& game);
+    KeySnapshot mount(const Game& game);
+    KeySnapshot fight(const Game& game);
+    KeySnapshot fetchBonus(const Game& game);
+    KeySnapshot walkTowards(const Game& game, float x, float y);
+    KeySnapshot press(GameKey key) const;
+    void startPhase(Phase next);
+
+    BotPlan plan;
+    Phase phase = Phase::Title;
+    int phaseFrames = 0;       // frames spent in the current phase
+    KeySnapshot previousKeys;  // what the bot held in the frame before
+    int targetHydrant = -1;    // index of the hydrant it walks to or fights at
+    int targetBonus = -1;      // index of the bonus it fetches
+    int firstBonusToFetch = 0; // bonuses before this index were given up
+    Phase afterUnmount = Phase::Advance;
+    int advanceUntilHydrants = 0;
+    int quietFrames = 0; // frames of Fight without a zombie in range
+    int scoreAtMount = 0;
+    int playedGame = 1;        // the Game it last chose keys for
+    int framesInLaterGame = 0; // frames played after the first restart
+    int gameOverFrames = 0;
+    float lastX = 0;
+    float lastY = 0;
+    int stillFrames = 0; // frames of trying to walk without moving
+    int sidestepFrames = 0;
+    bool sidestepDown = true;
+};

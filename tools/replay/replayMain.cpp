@@ -1,0 +1,82 @@
+// drenchwick-replay: plays a recorded run through the game's frames without a
+// window and prints a state summary every N frames and at the end.
+
+#include "tools/replay/InputRecording.h"
+#include "tools/replay/ReplaySession.h"
+#include "tools/replay/StateSummary.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ReplayOptions {
+    int summaryEvery = 600; // frames between two summary lines
+    const char* recordingPath = nullptr;
+    // When the placement test gains its spatial index, the switch back to the
+    // plain linear test belongs here (with its command-line flag below), so
+    // that every recorded run can be checked with the index off.
+};
+
+const char* const usage = "usage: drenchwick-replay [--every FRAMES] RECORDING\n"
+                          "  plays RECORDING (see tools/replay/InputRecording.h) and prints\n"
+                          "  a state summary every FRAMES frames (default 600) and at the end\n";
+
+bool parsePositive(const char* text, int& value) {
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || number < 1 || number > 1000000000)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, ReplayOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--every") == 0 && i + 1 < argc) {
+            if (!parsePositive(argv[++i], options.summaryEvery))
+                return false;
+        } else if (argv[i][0] != '-' && !options.recordingPath) {
+            options.recordingPath = argv[i];
+        } else {
+            return false;
+        }
+    }
+    return options.recordingPath != nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ReplayOptions options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    std::ifstream file(options.recordingPath);
+    if (!file) {
+        std::fprintf(stderr, "drenchwick-replay: cannot open %s\n", options.recordingPath);
+        return 2;
+    }
+    InputRecording recording;
+    std::string error;
+    if (!readRecording(file, recording, error)) {
+        std::fprintf(stderr, "drenchwick-replay: %s: %s\n", options.recordingPath, error.c_str());
+        return 2;
+    }
+
+    ReplaySession session(recording.seed);
+    for (const KeySnapshot& keys : recording.frames) {
+        session.playFrame(keys);
+        if (session.framesPlayed() % options.summaryEvery == 0)
+            std::printf(
+                "%s\n",
+                stateSummary(session.framesPlayed(), session.gameNumber(), session.game()).c_str());
+    }
+    std::printf("end %s\n",
+                stateSummary(session.framesPlayed(), session.gameNumber(), session.game()).c_str());
+    return 0;
+}
