@@ -12,14 +12,23 @@ public:
     // The keys that the next update() takes as held.
     void queueSnapshot(const KeySnapshot& keys) { queued = keys; }
 
+    // The queued snapshot becomes the current one, the current one the previous one.
     void update() override;
+    // True when the key was wasDown before and is isDown now; false above 255.
     bool keyTransition(int key, bool wasDown, bool isDown) override;
+    // The key in the previous snapshot; only the seven game keys are ever down.
     bool keyWasDown(int key) override;
+    // The key in the current snapshot; only the seven game keys are ever down.
     bool keyDown(int key) override;
+    // Always 0.
     int mouseX() override { return 0; }
+    // Always 0.
     int mouseY() override { return 0; }
+    // True only for "up before, up now", for buttons 0..3.
     bool buttonTransition(int button, bool wasDown, bool isDown) override;
+    // Always false.
     bool buttonWasDown(int) override { return false; }
+    // Always false.
     bool buttonDown(int) override { return false; }
 
 private:

@@ -5,12 +5,6 @@
 #include "tools/replay/PlaybackInputEngine.h"
 
 struct Game;
-namespace ge {
-class XGraphicEngine;
-}
-namespace ie {
-class XInputEngine;
-}
 
 // The game as the window runs it, frame by frame, without a window: a null
 // graphics engine, an input engine fed by the caller, and a Game that is

@@ -43,14 +43,24 @@ private:
         Done
     };
 
+    // The keys of the current phase, moving on to the next phase when it is done.
     KeySnapshot decide(const Game& game, int gameNumber);
+    // Right along the street until enough hydrants have spawned, then to a hydrant.
     KeySnapshot advance(const Game& game);
+    // To a spot within mounting reach of targetHydrant.
     KeySnapshot goToHydrant(const Game& game);
+    // A held A until the hose is mounted.
     KeySnapshot mount(const Game& game);
+    // Turns to the nearest zombie, steps into its row and fires; leaves the
+    // hydrant for a bonus, when it runs dry, or when enough is done here.
     KeySnapshot fight(const Game& game);
+    // Onto targetBonus.
     KeySnapshot fetchBonus(const Game& game);
+    // Arrow keys towards (x, y), stepping around whatever blocks the way.
     KeySnapshot walkTowards(const Game& game, float x, float y);
+    // The key alone, or no key when it was held in the frame before.
     KeySnapshot press(GameKey key) const;
+    // Enters a phase with fresh counters.
     void startPhase(Phase next);
 
     BotPlan plan;

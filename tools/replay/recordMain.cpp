@@ -94,6 +94,10 @@ std::string commandLine(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     RecordOptions options;
     if (!parseOptions(argc, argv, options)) {
         std::fputs(usage, stderr);

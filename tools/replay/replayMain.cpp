@@ -51,6 +51,10 @@ bool parseOptions(int argc, char** argv, ReplayOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     ReplayOptions options;
     if (!parseOptions(argc, argv, options)) {
         std::fputs(usage, stderr);
