@@ -34,6 +34,7 @@ public:
     int gameNumber() const { return gameCount; }
 
 private:
+    // Constructs the next Game, seeds rand() and publishes the Game.
     void startGame();
 
     unsigned seed;
