@@ -6,6 +6,7 @@
 # CLOSE_WINDOW (the closeWindow helper), ARTEFACTS (a folder for screenshots).
 
 set -u
+E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -57,7 +58,11 @@ start_game() {
   GAME_PID=$!
 }
 
-game_window() { xdotool search --name "Quillfest32 Drenchwick" 2>/dev/null | head -n1; }
+game_window() {
+  local id
+  id=$(xdotool search --name "Quillfest32 Drenchwick" 2>/dev/null | head -n1)
+  [ -n "$id" ] && echo "$id"
+}
 
 wait_for_window() {
   wait_until 60 game_window || fail "the game window did not appear"
@@ -92,14 +97,16 @@ pixel() {
 # "r g b" satisfies the awk condition (variables r, g, b).
 count_colour() {
   convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- |
-    awk -v test="$6" 'NR > 1 {
-      match($0, /\(([0-9]+),([0-9]+),([0-9]+)/, c)
-      r = c[1]; g = c[2]; b = c[3]
-      if (test == "green" && g > 150 && r < 100 && b < 100) n++
-      else if (test == "lit" && r + g + b > 60) n++
-      else if (test == "white" && r > 200 && g > 200 && b > 200) n++
-      else if (test == "black" && r + g + b == 0) n++
-    } END { print n + 0 }'
+    pixels_awk 'is(test) { n++ } END { print n + 0 }' -v test="$6"
+}
+
+# pixels_awk RULES [AWK-OPTIONS]: runs awk rules over ImageMagick's txt: output
+# with x, y, r, g, b and is(colour) from pixels.awk.
+pixels_awk() {
+  local rules=$1
+  shift
+  awk "$@" "$(cat "$E2E_DIR/pixels.awk")
+$rules"
 }
 
 # key_press KEY, key_hold KEY SECONDS: keyboard input to the focused game window.

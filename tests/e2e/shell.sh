@@ -9,11 +9,8 @@ readout_is_drawn_scaled_by_two() {
   local shot=$1 green
   green=$(count_colour "$shot" 200 0 240 24 green)
   [ "$green" -gt 40 ] || return 1
-  convert "$shot" -crop 240x24+200+0 +repage -depth 8 txt:- | awk '
-    NR > 1 {
-      split($1, p, /[,:]/); match($0, /\(([0-9]+),([0-9]+),([0-9]+)/, c)
-      if (c[2] > 150 && c[1] < 100 && c[3] < 100) green[p[1] "," p[2]] = 1
-    }
+  convert "$shot" -crop 240x24+200+0 +repage -depth 8 txt:- | pixels_awk '
+    is("green") { green[x "," y] = 1 }
     END {
       for (k in green) {
         split(k, p, ",")
