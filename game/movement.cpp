@@ -1,36 +1,28 @@
 #include "game/engines.h"
+#include "game/placementIndex.h"
 #include "game/rules.h"
 
 #include <cmath>
 
-namespace {
-
-// Half the size of the box around every ground point that nothing else may enter.
-const float placementHalfWidth = 8.0f;
-const float placementHalfHeight = 4.0f;
-
-// An obstacle at (ox, oy) blocks the target unless it is the mover itself,
-// recognised only by standing exactly on the mover's point.
-bool blocksTarget(float ox, float oy, float fromX, float fromY, float tx, float ty) {
-    if (ox == fromX && oy == fromY)
-        return false;
-    return std::fabs(ox - tx) <= placementHalfWidth && std::fabs(oy - ty) <= placementHalfHeight;
-}
-
-} // namespace
-
-bool isPlaceFree(const Game& game, float fromX, float fromY, float dx, float dy) {
+bool isPlaceFreeLinear(const Game& game, float fromX, float fromY, float dx, float dy) {
     const float tx = fromX + dx;
     const float ty = fromY + dy;
-    if (blocksTarget(game.playerX, game.playerY, fromX, fromY, tx, ty))
+    if (obstacleBlocksTarget(game.playerX, game.playerY, fromX, fromY, tx, ty))
         return false;
     for (const Hydrant& hydrant : game.hydrants)
-        if (blocksTarget(hydrant.x, hydrant.y, fromX, fromY, tx, ty))
+        if (obstacleBlocksTarget(hydrant.x, hydrant.y, fromX, fromY, tx, ty))
             return false;
     for (const Zombie& zombie : game.zombies)
-        if (zombie.hp > 0 && blocksTarget(zombie.x, zombie.y, fromX, fromY, tx, ty))
+        if (zombie.hp > 0 && obstacleBlocksTarget(zombie.x, zombie.y, fromX, fromY, tx, ty))
             return false;
     return true;
+}
+
+bool isPlaceFree(const Game& game, float fromX, float fromY, float dx, float dy) {
+    bool free = true;
+    if (usePlacementIndex && answerPlaceFreeFromIndex(game, fromX, fromY, dx, dy, free))
+        return free;
+    return isPlaceFreeLinear(game, fromX, fromY, dx, dy);
 }
 
 namespace {

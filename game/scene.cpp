@@ -1,5 +1,6 @@
 #include "game/engines.h"
 #include "game/rules.h"
+#include "game/sceneCulling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,7 +130,34 @@ void drawHoseBand(const Game& game, const Hydrant& hydrant, float normalX, float
     graphicEngine->drawQuad(quad);
 }
 
+// What the playfield shows; a picture wholly outside it (by more than a
+// pixel, to stay clear of any rounding) covers none of its pixels.
+const float playfieldWidth = 320.0f;
+const float playfieldHeight = 240.0f;
+const float cullingMargin = 1.0f;
+
+// Keeps, in their order, the items that can show; the fireman's stays for
+// his hose, which may reach the playfield when he does not.
+void dropHiddenItems(DrawList& drawList) {
+    const auto isHidden = [](const DrawItem& item) {
+        return !item.isPlayer && !canReachPlayfield(item);
+    };
+    drawList.erase(std::remove_if(drawList.begin(), drawList.end(), isHidden), drawList.end());
+}
+
 } // namespace
+
+bool cullHiddenItems = true;
+
+bool canReachPlayfield(const DrawItem& item) {
+    const float left = std::min(item.x, item.x + item.w);
+    const float right = std::max(item.x, item.x + item.w);
+    const float top = std::min(item.y, item.y + item.h);
+    const float bottom = std::max(item.y, item.y + item.h);
+    // Written as "not outside", so that a NaN keeps the item.
+    return !(right < -cullingMargin || left > playfieldWidth + cullingMargin ||
+             bottom < -cullingMargin || top > playfieldHeight + cullingMargin);
+}
 
 void addPlayerAndHydrantItems(const Game& game, int walkPose, DrawList& drawList) {
     drawList.push_back(makePlayerItem(game, walkPose));
@@ -141,9 +169,14 @@ void addPlayerAndHydrantItems(const Game& game, int walkPose, DrawList& drawList
 }
 
 void drawScene(const Game& game, DrawList& drawList) {
+    if (cullHiddenItems)
+        dropHiddenItems(drawList);
     // Lower items are drawn later, so they cover those standing behind them.
-    std::sort(drawList.begin(), drawList.end(),
-              [](const DrawItem& a, const DrawItem& b) { return depthKey(a) < depthKey(b); });
+    // Equal depths keep the list's order, so dropping hidden items changes
+    // nothing in the order of the others.
+    std::stable_sort(drawList.begin(), drawList.end(), [](const DrawItem& a, const DrawItem& b) {
+        return depthKey(a) < depthKey(b);
+    });
     graphicEngine->setTexture(SpriteSlot);
     drawBackground(game);
     for (const DrawItem& item : drawList) {

@@ -1,4 +1,5 @@
 #include "game/engines.h"
+#include "game/placementIndex.h"
 #include "game/rules.h"
 
 #include <algorithm>
@@ -105,6 +106,33 @@ void damage(Game& game, Zombie& zombie) {
     zombie.deathTimer = 10;
 }
 
+// The box around the ground points of the jets that are high enough to hit.
+// A zombie that lies hitHalfSize or more outside it on either axis overlaps
+// none of them: a rounded difference can only grow as a jet lies farther away,
+// so the test on the box's edge decides for every jet inside it.
+struct JetReach {
+    bool any = false;
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+
+    explicit JetReach(const std::vector<WaterJet>& jets) {
+        for (const WaterJet& jet : jets) {
+            // A non-finite ground point overlaps nothing.
+            if (!(jet.height > hitHeight) || !std::isfinite(jet.x) || !std::isfinite(jet.y))
+                continue;
+            minX = any ? std::min(minX, jet.x) : jet.x;
+            maxX = any ? std::max(maxX, jet.x) : jet.x;
+            minY = any ? std::min(minY, jet.y) : jet.y;
+            maxY = any ? std::max(maxY, jet.y) : jet.y;
+            any = true;
+        }
+    }
+
+    bool isOutOfReach(const Zombie& zombie) const {
+        return !any || zombie.x - maxX >= hitHalfSize || minX - zombie.x >= hitHalfSize ||
+               zombie.y - maxY >= hitHalfSize || minY - zombie.y >= hitHalfSize;
+    }
+};
+
 } // namespace
 
 void fireWaterJets(Game& game) {
@@ -135,13 +163,20 @@ void moveWaterJets(Game& game, DrawList& drawList) {
 }
 
 void hitZombies(Game& game) {
+    PlacementPass placementPass(game);
+    const JetReach reach(game.waterJets);
     // A jet is not used up: it hurts every zombie it overlaps, in every frame.
-    for (Zombie& zombie : game.zombies) {
+    for (std::size_t i = 0; i < game.zombies.size(); ++i) {
+        Zombie& zombie = game.zombies[i];
+        if (usePlacementIndex && reach.isOutOfReach(zombie))
+            continue;
         for (const WaterJet& jet : game.waterJets) {
             if (!overlaps(jet, zombie))
                 continue;
             knockBack(game, zombie, jet);
             damage(game, zombie);
+            // Pushed or killed: the next knock-back of this pass must see it so.
+            refreshPlacementOf(game, static_cast<int>(i));
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "game/placementIndex.h"
 #include "game/rules.h"
 
 #include <algorithm>
@@ -84,7 +85,9 @@ void appendZombieItem(const Game& game, const Zombie& zombie, int walkFrame, Dra
 } // namespace
 
 void updateZombies(Game& game, DrawList& drawList) {
-    for (Zombie& zombie : game.zombies) {
+    PlacementPass placementPass(game);
+    for (std::size_t i = 0; i < game.zombies.size(); ++i) {
+        Zombie& zombie = game.zombies[i];
         hurtPlayerOnContact(game, zombie);
         float stepX = 0;
         float stepY = 0;
@@ -92,6 +95,7 @@ void updateZombies(Game& game, DrawList& drawList) {
         if (isAlive(zombie) && isPlaceFree(game, zombie.x, zombie.y, stepX, stepY)) {
             zombie.x += stepX;
             zombie.y += stepY;
+            refreshPlacementOf(game, static_cast<int>(i));
         }
         const int walkFrame = animateZombie(zombie);
         appendZombieItem(game, zombie, walkFrame, drawList);

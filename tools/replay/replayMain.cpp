@@ -1,6 +1,8 @@
 // drenchwick-replay: plays a recorded run through the game's frames without a
 // window and prints a state summary every N frames and at the end.
 
+#include "game/placementIndex.h"
+#include "game/sceneCulling.h"
 #include "tools/replay/InputRecording.h"
 #include "tools/replay/ReplaySession.h"
 #include "tools/replay/StateSummary.h"
@@ -16,14 +18,16 @@ namespace {
 struct ReplayOptions {
     int summaryEvery = 600; // frames between two summary lines
     const char* recordingPath = nullptr;
-    // When the placement test gains its spatial index, the switch back to the
-    // plain linear test belongs here (with its command-line flag below), so
-    // that every recorded run can be checked with the index off.
+    // --no-index: the plain linear placement and hit tests, every scene item
+    // sorted and drawn, so that every recorded run can be checked with the
+    // index off.
+    bool withoutIndex = false;
 };
 
-const char* const usage = "usage: drenchwick-replay [--every FRAMES] RECORDING\n"
+const char* const usage = "usage: drenchwick-replay [--every FRAMES] [--no-index] RECORDING\n"
                           "  plays RECORDING (see tools/replay/InputRecording.h) and prints\n"
-                          "  a state summary every FRAMES frames (default 600) and at the end\n";
+                          "  a state summary every FRAMES frames (default 600) and at the end;\n"
+                          "  --no-index plays it with the plain linear placement test\n";
 
 bool parsePositive(const char* text, int& value) {
     char* end = nullptr;
@@ -39,6 +43,8 @@ bool parseOptions(int argc, char** argv, ReplayOptions& options) {
         if (std::strcmp(argv[i], "--every") == 0 && i + 1 < argc) {
             if (!parsePositive(argv[++i], options.summaryEvery))
                 return false;
+        } else if (std::strcmp(argv[i], "--no-index") == 0) {
+            options.withoutIndex = true;
         } else if (argv[i][0] != '-' && !options.recordingPath) {
             options.recordingPath = argv[i];
         } else {
@@ -72,6 +78,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    usePlacementIndex = !options.withoutIndex;
+    cullHiddenItems = !options.withoutIndex;
     ReplaySession session(recording.seed);
     for (const KeySnapshot& keys : recording.frames) {
         session.playFrame(keys);
