@@ -134,3 +134,61 @@ wait_for_screen() {
     sleep 0.25
   done
 }
+
+# random_bytes COUNT SEED: COUNT bytes of noise on standard output, the same
+# bytes for the same seed, so a failing run can be repeated.
+random_bytes() {
+  perl -e 'srand($ARGV[1]); print pack("C*", map { int rand 256 } 1 .. $ARGV[0])' "$1" "$2"
+}
+
+# make_tone_mp3 SECONDS FILE: a stereo MP3 of a rising tone, made by sox and lame.
+make_tone_mp3() {
+  local wav="${2%.mp3}.wav"
+  sox -q -n -r 44100 -c 2 -b 16 "$wav" synth "$1" sine 300-900 vol 0.5 || fail "sox cannot make $wav"
+  lame --quiet -b 128 "$wav" "$2" || fail "lame cannot encode $2"
+  rm -f "$wav"
+}
+
+# count_lines FILE TEXT: prints how many lines of the file hold the text.
+count_lines() {
+  local n
+  n=$(grep -cF -- "$2" "$1" 2>/dev/null)
+  echo "${n:-0}"
+}
+
+# at_least COUNT FILE TEXT: whether the text is on COUNT lines of the file or more.
+at_least() { [ "$(count_lines "$2" "$3")" -ge "$1" ]; }
+
+# expect_no_crash: the game ended by itself, not by a signal, and no sanitizer
+# reported anything on its standard error.
+expect_no_crash() {
+  [ "$EXIT_CODE" -lt 128 ] || fail "the game died of signal $((EXIT_CODE - 128))"
+  if grep -qE "Sanitizer|runtime error:" "$RUN/run/stderr.txt"; then
+    cat "$RUN/run/stderr.txt" >&2
+    fail "a sanitizer reported a fault"
+  fi
+}
+
+# expect_last_line FILE TEXT: the file ends with exactly this line.
+expect_last_line() {
+  [ "$(tail -n1 "$1" 2>/dev/null)" = "$2" ] || fail "the last line of $(basename "$1") is '$(tail -n1 "$1" 2>/dev/null)', not '$2'"
+}
+
+# in_play FILE: the screenshot shows a game in play (the HUD's bottom panel;
+# the title screen is black there).
+in_play() { [ "$(pixel "$1" 320 470)" != "0 0 0" ]; }
+
+# press_until SECONDS KEY TEST...: presses the key, and again every 2 s, until
+# a screenshot passes the test. A press can go unseen when two ticks pass
+# without a draw on a busy machine: the second snapshot replaces the one that
+# saw the key go down before any game frame has read it.
+press_until() {
+  local limit=$1 key=$2 deadline
+  shift 2
+  deadline=$((SECONDS + limit))
+  while [ $SECONDS -lt $deadline ]; do
+    key_press "$key"
+    wait_for_screen 2 "after-$key" "$@" && return 0
+  done
+  return 1
+}
