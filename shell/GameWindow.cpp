@@ -89,6 +89,7 @@ void Fl_GameWindow::drawGameFrame() {
         delete currentGame;
         newGame();
     }
+    snapshotSeen = true;
     char text[64];
     std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(framesPerSecond()));
     graphicEngine->drawText(160, 0, text, 0, 1, 0, 0.94f);

@@ -5,19 +5,23 @@
 // The game's only window: 640 x 480, OpenGL. Its first two draws create the
 // engines and the first Game; every later draw is one frame of the game.
 class Fl_GameWindow : public Fl_Gl_Window {
-  public:
+public:
     // Opens the window at (x, y) with the game's size and title.
     Fl_GameWindow(int x, int y);
 
     // 0 before the first draw, 1 after it, 2 from the second draw on.
     int startupState = 0;
+    // True once a game frame has read the latest input snapshot. The frame
+    // thread takes the next snapshot only then, so that a press is never
+    // overwritten by a later snapshot before any frame has seen it.
+    bool snapshotSeen = true;
 
     // Start-up steps, then one frame of the game and the frame-rate read-out.
     void draw() override;
     // Hands every event to the input engine, then to the toolkit.
     int handle(int event) override;
 
-  private:
+private:
     void setUpInput();
     void setUpGraphics();
     void setUpSound();

@@ -15,12 +15,17 @@ FramePacer pacer;
 
 // Music and input belong to the running game, so they are serviced only once
 // the start-up draws have created the engines.
-void serviceEngines() {
+void serviceEngines(Fl_GameWindow& window) {
     soundEngine->updateAudio();
     // The stream marks its end with a negative index; starting it again is what loops the music.
     if (soundEngine->currentMusic() < 0)
         soundEngine->playMusic(1, 0.8f);
-    inputEngine->update();
+    // When drawing falls behind the ticks, two snapshots in a row would lose
+    // the first one, and with it any key pressed in it: wait for the frame.
+    if (window.snapshotSeen) {
+        inputEngine->update();
+        window.snapshotSeen = false;
+    }
 }
 
 } // namespace
@@ -37,7 +42,7 @@ void frameThread(void* argument) {
         countFrame(pacer, platform::millisecondClock);
         Fl::lock();
         if (window->startupState == 2)
-            serviceEngines();
+            serviceEngines(*window);
         window->redraw();
         Fl::unlock();
         Fl::awake(window);

@@ -29,7 +29,7 @@ wait_until() {
 cleanup() {
   [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-  [ -n "${RUN:-}" ] && rm -rf "$RUN"
+  [ -n "${RUN:-}" ] && [ -z "${KEEP_RUN:-}" ] && rm -rf "$RUN"
   return 0
 }
 trap cleanup EXIT
@@ -191,4 +191,38 @@ press_until() {
     wait_for_screen 2 "after-$key" "$@" && return 0
   done
   return 1
+}
+
+# loudness_envelope WAV: the RMS of every 50 ms of the first 6 s after the
+# leading silence, mono at 8 kHz, one value a line.
+loudness_envelope() {
+  sox "$1" -t s16 -e signed -c 1 -r 8000 - silence 1 0.02 0.5% trim 0 6 2>/dev/null |
+    od -An -td2 -v | awk '{ for (i = 1; i <= NF; i++) { s += $i * $i; n++; if (n == 400) { printf "%.1f\n", sqrt(s / n); s = 0; n = 0 } } }'
+}
+
+# music_captured CAPTURE: the captured audio is not silent and its loudness
+# follows the start of sfx/music.mp3 (the best match within half a second of
+# offset correlates above 0.8).
+music_captured() {
+  local decoded="$RUN/music-decoded.wav"
+  lame --silent --decode "$RUN/sfx/music.mp3" "$decoded" || return 1
+  paste <(loudness_envelope "$1") <(loudness_envelope "$decoded") | awk '
+    NF == 2 { a[n] = $1; b[n] = $2; n++ }
+    END {
+      if (n < 60) { print "capture too short: " n " windows"; exit 1 }
+      best = -1
+      for (shift = -10; shift <= 10; shift++) {
+        sa = sb = saa = sbb = sab = m = 0
+        for (i = 10; i < n - 10; i++) {
+          x = a[i + shift]; y = b[i]
+          sa += x; sb += y; saa += x * x; sbb += y * y; sab += x * y; m++
+        }
+        va = saa - sa * sa / m; vb = sbb - sb * sb / m
+        if (va <= 0 || vb <= 0) continue
+        r = (sab - sa * sb / m) / sqrt(va * vb)
+        if (r > best) best = r
+      }
+      printf "music correlation %.3f\n", best
+      exit !(best > 0.8)
+    }'
 }
