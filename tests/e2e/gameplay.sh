@@ -136,6 +136,7 @@ playthrough)
   wait_for_screen 60 3-zombies zombies_shown || fail "no zombies after the first trigger"
   mount_first_hydrant
   cp "$SHOT" "$ARTEFACTS/4-mounted.png"
+  key_hold Right 0.5 # the hose stretches out behind him
   focus_game
   xdotool keydown s
   side=Right
