@@ -178,7 +178,8 @@ close-in-play)
   make_run_folder
   start_game
   plays_music
-  press_until 30 space in_play || fail "SPACE did not start the game"
+  key_press space
+  wait_for_screen 30 in-play in_play || fail "SPACE did not start the game"
   "$CLOSE_WINDOW" "$WINDOW"
   closes_cleanly
   grep -qx "GE.message: Graphic Engine is destroyed." "$RUN/run/stdout.txt" || fail "no graphic engine destroyed"

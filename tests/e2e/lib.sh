@@ -178,21 +178,6 @@ expect_last_line() {
 # the title screen is black there).
 in_play() { [ "$(pixel "$1" 320 470)" != "0 0 0" ]; }
 
-# press_until SECONDS KEY TEST...: presses the key, and again every 2 s, until
-# a screenshot passes the test. A press can go unseen when two ticks pass
-# without a draw on a busy machine: the second snapshot replaces the one that
-# saw the key go down before any game frame has read it.
-press_until() {
-  local limit=$1 key=$2 deadline
-  shift 2
-  deadline=$((SECONDS + limit))
-  while [ $SECONDS -lt $deadline ]; do
-    key_press "$key"
-    wait_for_screen 2 "after-$key" "$@" && return 0
-  done
-  return 1
-}
-
 # loudness_envelope WAV: the RMS of every 50 ms of the first 6 s after the
 # leading silence, mono at 8 kHz, one value a line.
 loudness_envelope() {
