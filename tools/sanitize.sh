@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The sanitizer run. Builds everything that builds without FLTK, OpenGL and
+# OpenAL (the game, the graphics and input cores, the tools, the soak and all
+# their tests) with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan, with clang and no recovery: the first fault ends the process.
+# Runs every test there, then the headless soak of a million frames under the
+# sanitizers, and the same soak in a plain build (build-soak) for figures
+# without them. Installs nothing: tools/install-deps.sh test does that.
+#
+# Usage: tools/sanitize.sh [--frames N] [--seed N]
+# Exits with 0 when everything passed; the last line is "N passed, M failed".
+set -uo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+asan_build="$root/build-asan"
+plain_build="$root/build-soak"
+jobs="$(nproc)"
+frames=1000000
+seed=1
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+  --frames) frames="$2"; shift 2 ;;
+  --seed) seed="$2"; shift 2 ;;
+  *)
+    echo "usage: $0 [--frames N] [--seed N]" >&2
+    exit 2
+    ;;
+  esac
+done
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+passed=0
+failed=0
+timings=()
+section_start=$SECONDS
+
+section() {
+  printf '\n==== %s\n' "$1"
+  section_start=$SECONDS
+}
+
+# record NAME OK|FAILED: counts one check and notes how long its section took.
+record() {
+  local seconds=$((SECONDS - section_start))
+  if [ "$2" = OK ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+  timings+=("$(printf '%-34s %-6s %4d s' "$1" "$2" "$seconds")")
+  printf -- '---- %s: %s in %d s\n' "$1" "$2" "$seconds"
+}
+
+finish() {
+  printf '\n==== Summary\n'
+  printf '%s\n' "${timings[@]}"
+  printf 'whole run: %d s\n' "$SECONDS"
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit $?
+}
+
+section "Build with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_build)"
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ is missing: run tools/install-deps.sh test"
+  record "sanitizer build" FAILED
+  finish
+fi
+# clang compiles the instrumented tests about three times faster than gcc.
+if CC=clang CXX=clang++ cmake -S "$root" -B "$asan_build" -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRENCHWICK_PROGRAM=OFF \
+  -DDRENCHWICK_SANITIZE=address,undefined >/dev/null &&
+  cmake --build "$asan_build" -j"$jobs"; then
+  record "sanitizer build" OK
+else
+  record "sanitizer build" FAILED
+  finish
+fi
+
+section "Every test under the sanitizers (ctest in $asan_build)"
+ctest_log="$asan_build/sanitize-ctest.log"
+(cd "$asan_build" && ctest --output-on-failure -j"$jobs" --timeout 600) 2>&1 | tee "$ctest_log"
+summary_line="$(grep -E '[0-9]+ tests failed out of [0-9]+' "$ctest_log" | tail -1)"
+if [ -n "$summary_line" ]; then
+  tests_failed="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary_line")"
+  tests_run="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary_line")"
+  passed=$((passed + tests_run - tests_failed))
+  failed=$((failed + tests_failed))
+  timings+=("$(printf '%-34s %-6s %4d s' "tests: $((tests_run - tests_failed)) of $tests_run" \
+    "$([ "$tests_failed" -eq 0 ] && echo OK || echo FAILED)" $((SECONDS - section_start)))")
+else
+  echo "ctest ran no tests"
+  record "tests" FAILED
+fi
+
+section "Soak of $frames frames under the sanitizers (seed $seed)"
+if "$asan_build/soak/drenchwick-soak" --frames "$frames" --seed "$seed"; then
+  record "soak under the sanitizers" OK
+else
+  record "soak under the sanitizers" FAILED
+fi
+
+section "The same soak in a plain build, for comparison ($plain_build)"
+if cmake -S "$root" -B "$plain_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DDRENCHWICK_PROGRAM=OFF >/dev/null &&
+  cmake --build "$plain_build" -j"$jobs" --target drenchwick-soak &&
+  "$plain_build/soak/drenchwick-soak" --frames "$frames" --seed "$seed"; then
+  record "plain soak" OK
+else
+  record "plain soak" FAILED
+fi
+
+finish
