@@ -1,4 +1,5 @@
 #include "game/rules.h"
+#include "game/sceneCulling.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -68,7 +69,7 @@ void appendBonusItem(const Game& game, const Bonus& bonus, DrawList& drawList) {
     item.v = 0.375f;
     item.anchorX = 8;
     item.anchorY = 14;
-    drawList.push_back(item);
+    appendUnlessHidden(drawList, item);
 }
 
 } // namespace

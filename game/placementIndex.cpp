@@ -1,19 +1,21 @@
 #include "game/placementIndex.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 bool usePlacementIndex = true;
 
 namespace {
 
-// A cell at least as large as the placement box, so that a query looks at two
-// or three columns and rows. The grid spans the living zombies; when they are
-// spread too far for the limits, the cells grow by powers of two.
+// Cells of 16 x 16 pixels: a query's reach (18 x 10 pixels) spans two or three
+// columns and one or two rows, and the columns of a row lie side by side in
+// memory. The grid spans the living zombies; when they are spread too far for
+// the limits, the cells grow by powers of two.
 const float smallestCellWidth = 16.0f;
-const float smallestCellHeight = 8.0f;
-const int maxColumns = 2048;
-const int maxRows = 128;
+const float smallestCellHeight = 16.0f;
+const int maxColumns = 4096;
+const int maxRows = 64;
 
 // Below 2^21 a float has at least 1/8 pixel of resolution, so the query's
 // reach of one pixel beyond the box covers every rounding of the subtractions
@@ -25,6 +27,13 @@ const float obstacleRange = 4194304.0f;
 const float reachX = placementHalfWidth + 1.0f;
 const float reachY = placementHalfHeight + 1.0f;
 
+// A zombie stays in the cell where the grid was built while it moves less than
+// this far from that place (the queries reach that much farther); one that
+// moves farther, and every zombie that arrives during the pass, is looked at
+// by every query, until there are so many that the grid is built anew.
+const float driftLimit = 2.0f;
+const std::size_t maxLooseEntries = 256;
+
 bool isWithin(float x, float y, float range) {
     return std::fabs(x) < range && std::fabs(y) < range; // false for NaN
 }
@@ -33,9 +42,17 @@ bool isObstacle(const Zombie& zombie) {
     return zombie.hp > 0 && isWithin(zombie.x, zombie.y, obstacleRange);
 }
 
-// The hydrants and the living zombies of one game, each in a cell's
-// doubly-linked list so that a zombie that moves or dies leaves its cell in
-// constant time. Entry k is hydrant k, entry hydrantCount + i is zombie i.
+struct Point {
+    float x;
+    float y;
+};
+
+// A point that blocks nothing: every comparison with NaN is false.
+const Point noObstacle = {NAN, NAN};
+
+// The hydrants and the living zombies of one game, sorted by cell, each cell's
+// points side by side, then the loose points. Zombies that move within the
+// drift limit are updated where they lie; zombies that die become noObstacle.
 class PlacementGrid {
 public:
     void build(const Game& game);
@@ -43,27 +60,20 @@ public:
     void refreshZombie(const Game& game, int zombieIndex);
     // True when some hydrant or living zombie blocks the target.
     bool blocks(float fromX, float fromY, float tx, float ty) const;
-    // False when hydrants or zombies were added behind the grid's back.
-    bool matches(const Game& game) const {
-        return game.hydrants.size() == hydrantCount &&
-               game.zombies.size() + hydrantCount == entries.size();
+    // False when hydrants or zombies were added behind the grid's back, or
+    // when the loose points have become too many to look at in every query.
+    bool isCurrentFor(const Game& game) const {
+        return game.hydrants.size() == hydrantCount && game.zombies.size() == slotOfZombie.size() &&
+               points.size() - sortedCount <= maxLooseEntries;
     }
 
 private:
-    struct Entry {
-        float x;
-        float y;
-        int cell; // -1 while the entry is no obstacle
-        int next;
-        int previous;
-    };
-
     void fitCells(const Game& game);
     // Monotone in x and y, so a range of places maps to a range of cells.
     int columnOf(float x) const;
     int rowOf(float y) const;
-    void link(int entry, int cell);
-    void unlink(int entry);
+    int cellOf(float x, float y) const { return rowOf(y) * columns + columnOf(x); }
+    void loosen(int zombieIndex, const Zombie& zombie);
 
     float originX = 0;
     float originY = 0;
@@ -72,8 +82,13 @@ private:
     int columns = 1;
     int rows = 1;
     std::size_t hydrantCount = 0;
-    std::vector<int> firstInCell;
-    std::vector<Entry> entries;
+    std::size_t sortedCount = 0;
+    float drift = 0;            // the farthest a sorted point has moved from where it was sorted
+    std::vector<int> cellStart; // the first sorted point of each cell, and the end
+    std::vector<Point> points;
+    std::vector<Point> sortedAt;   // where each sorted point was when it was sorted
+    std::vector<int> slotOfZombie; // its index in points, or -1 while it is no obstacle
+    std::vector<int> cellOfSource; // scratch of the build: hydrants, then zombies
 };
 
 void PlacementGrid::fitCells(const Game& game) {
@@ -121,84 +136,111 @@ int PlacementGrid::rowOf(float y) const {
     return static_cast<int>(std::min(std::max(row, 0.0f), static_cast<float>(rows - 1)));
 }
 
-void PlacementGrid::link(int entry, int cell) {
-    Entry& linked = entries[entry];
-    linked.cell = cell;
-    linked.previous = -1;
-    linked.next = firstInCell[cell];
-    if (linked.next != -1)
-        entries[linked.next].previous = entry;
-    firstInCell[cell] = entry;
-}
-
-void PlacementGrid::unlink(int entry) {
-    Entry& unlinked = entries[entry];
-    if (unlinked.previous != -1)
-        entries[unlinked.previous].next = unlinked.next;
-    else
-        firstInCell[unlinked.cell] = unlinked.next;
-    if (unlinked.next != -1)
-        entries[unlinked.next].previous = unlinked.previous;
-    unlinked.cell = -1;
-}
-
 void PlacementGrid::build(const Game& game) {
     fitCells(game);
-    firstInCell.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), -1);
     hydrantCount = game.hydrants.size();
-    entries.assign(hydrantCount + game.zombies.size(), Entry{0, 0, -1, -1, -1});
+    const std::size_t zombieCount = game.zombies.size();
+    // A counting sort by cell: count, turn the counts into starts, place.
+    cellStart.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 1, 0);
+    cellOfSource.assign(hydrantCount + zombieCount, -1);
     for (std::size_t k = 0; k < hydrantCount; ++k) {
         const Hydrant& hydrant = game.hydrants[k];
-        if (!isWithin(hydrant.x, hydrant.y, obstacleRange))
-            continue;
-        entries[k].x = hydrant.x;
-        entries[k].y = hydrant.y;
-        link(static_cast<int>(k), rowOf(hydrant.y) * columns + columnOf(hydrant.x));
+        if (isWithin(hydrant.x, hydrant.y, obstacleRange))
+            cellOfSource[k] = cellOf(hydrant.x, hydrant.y);
     }
-    for (std::size_t i = 0; i < game.zombies.size(); ++i) {
+    for (std::size_t i = 0; i < zombieCount; ++i) {
         const Zombie& zombie = game.zombies[i];
-        if (!isObstacle(zombie))
-            continue;
-        const int entry = static_cast<int>(hydrantCount + i);
-        entries[entry].x = zombie.x;
-        entries[entry].y = zombie.y;
-        link(entry, rowOf(zombie.y) * columns + columnOf(zombie.x));
+        if (isObstacle(zombie))
+            cellOfSource[hydrantCount + i] = cellOf(zombie.x, zombie.y);
     }
+    for (int cell : cellOfSource)
+        if (cell != -1)
+            ++cellStart[static_cast<std::size_t>(cell) + 1];
+    for (std::size_t cell = 1; cell < cellStart.size(); ++cell)
+        cellStart[cell] += cellStart[cell - 1];
+    sortedCount = static_cast<std::size_t>(cellStart.back());
+    points.resize(sortedCount);
+    sortedAt.resize(sortedCount);
+    slotOfZombie.assign(zombieCount, -1);
+    // Placing a point advances its cell's start; the starts are moved back after.
+    for (std::size_t source = 0; source < cellOfSource.size(); ++source) {
+        const int cell = cellOfSource[source];
+        if (cell == -1)
+            continue;
+        const int slot = cellStart[static_cast<std::size_t>(cell)]++;
+        Point point;
+        if (source < hydrantCount) {
+            point = {game.hydrants[source].x, game.hydrants[source].y};
+        } else {
+            const Zombie& zombie = game.zombies[source - hydrantCount];
+            point = {zombie.x, zombie.y};
+            slotOfZombie[source - hydrantCount] = slot;
+        }
+        points[static_cast<std::size_t>(slot)] = point;
+        sortedAt[static_cast<std::size_t>(slot)] = point;
+    }
+    for (std::size_t cell = cellStart.size() - 1; cell > 0; --cell)
+        cellStart[cell] = cellStart[cell - 1];
+    cellStart[0] = 0;
+    drift = 0;
+}
+
+void PlacementGrid::loosen(int zombieIndex, const Zombie& zombie) {
+    slotOfZombie[static_cast<std::size_t>(zombieIndex)] = static_cast<int>(points.size());
+    points.push_back({zombie.x, zombie.y});
 }
 
 void PlacementGrid::refreshZombie(const Game& game, int zombieIndex) {
-    const std::size_t entry = hydrantCount + static_cast<std::size_t>(zombieIndex);
-    if (entry >= entries.size())
-        entries.resize(entry + 1, Entry{0, 0, -1, -1, -1});
-    const Zombie& zombie = game.zombies[static_cast<std::size_t>(zombieIndex)];
-    Entry& refreshed = entries[entry];
+    const std::size_t index = static_cast<std::size_t>(zombieIndex);
+    if (index >= slotOfZombie.size())
+        slotOfZombie.resize(index + 1, -1);
+    const Zombie& zombie = game.zombies[index];
+    const int slot = slotOfZombie[index];
     if (!isObstacle(zombie)) {
-        if (refreshed.cell != -1)
-            unlink(static_cast<int>(entry));
+        if (slot != -1)
+            points[static_cast<std::size_t>(slot)] = noObstacle;
+        slotOfZombie[index] = -1;
         return;
     }
-    refreshed.x = zombie.x;
-    refreshed.y = zombie.y;
-    const int cell = rowOf(zombie.y) * columns + columnOf(zombie.x);
-    if (cell == refreshed.cell)
+    if (slot == -1) {
+        loosen(zombieIndex, zombie);
         return;
-    if (refreshed.cell != -1)
-        unlink(static_cast<int>(entry));
-    link(static_cast<int>(entry), cell);
+    }
+    if (static_cast<std::size_t>(slot) < sortedCount) {
+        const Point& sorted = sortedAt[static_cast<std::size_t>(slot)];
+        const float moved =
+            std::max(std::fabs(zombie.x - sorted.x), std::fabs(zombie.y - sorted.y));
+        if (!(moved <= driftLimit)) {
+            points[static_cast<std::size_t>(slot)] = noObstacle;
+            loosen(zombieIndex, zombie);
+            return;
+        }
+        drift = std::max(drift, moved);
+    }
+    points[static_cast<std::size_t>(slot)] = {zombie.x, zombie.y};
 }
 
 bool PlacementGrid::blocks(float fromX, float fromY, float tx, float ty) const {
-    const int firstColumn = columnOf(tx - reachX);
-    const int lastColumn = columnOf(tx + reachX);
-    const int firstRow = rowOf(ty - reachY);
-    const int lastRow = rowOf(ty + reachY);
-    for (int row = firstRow; row <= lastRow; ++row)
-        for (int column = firstColumn; column <= lastColumn; ++column)
-            for (int entry = firstInCell[row * columns + column]; entry != -1;
-                 entry = entries[entry].next)
-                if (obstacleBlocksTarget(entries[entry].x, entries[entry].y, fromX, fromY, tx, ty))
-                    return true;
-    return false;
+    const auto blocksInRange = [&](std::size_t first, std::size_t end) {
+        for (std::size_t k = first; k < end; ++k)
+            if (obstacleBlocksTarget(points[k].x, points[k].y, fromX, fromY, tx, ty))
+                return true;
+        return false;
+    };
+    // A sorted point may have moved up to drift away from its cell.
+    const float farX = reachX + drift;
+    const float farY = reachY + drift;
+    const int firstColumn = columnOf(tx - farX);
+    const int lastColumn = columnOf(tx + farX);
+    const int lastRow = rowOf(ty + farY);
+    for (int row = rowOf(ty - farY); row <= lastRow; ++row) {
+        const std::size_t rowStart =
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
+        if (blocksInRange(static_cast<std::size_t>(cellStart[rowStart + firstColumn]),
+                          static_cast<std::size_t>(cellStart[rowStart + lastColumn + 1])))
+            return true;
+    }
+    return blocksInRange(sortedCount, points.size());
 }
 
 // The one open pass: the rules run on one thread, one game at a time.
@@ -246,7 +288,7 @@ bool answerPlaceFreeFromIndex(const Game& game, float fromX, float fromY, float 
     const float ty = fromY + dy;
     if (!isWithin(tx, ty, exactTargetRange))
         return false;
-    if (!openPass.built || !openPass.grid.matches(game)) {
+    if (!openPass.built || !openPass.grid.isCurrentFor(game)) {
         openPass.grid.build(game);
         openPass.built = true;
     }

@@ -159,13 +159,19 @@ bool canReachPlayfield(const DrawItem& item) {
              bottom < -cullingMargin || top > playfieldHeight + cullingMargin);
 }
 
+void appendUnlessHidden(DrawList& drawList, const DrawItem& item) {
+    if (!cullHiddenItems || canReachPlayfield(item))
+        drawList.push_back(item);
+}
+
 void addPlayerAndHydrantItems(const Game& game, int walkPose, DrawList& drawList) {
     drawList.push_back(makePlayerItem(game, walkPose));
     // The fallen fireman is no longer tied to the hose.
     if (!game.gameOver)
         drawList.front().isPlayer = true;
     for (const Hydrant& hydrant : game.hydrants)
-        drawList.push_back(makeStandingItem(game, hydrant.x, hydrant.y, hydrantU, hydrantV));
+        appendUnlessHidden(drawList,
+                           makeStandingItem(game, hydrant.x, hydrant.y, hydrantU, hydrantV));
 }
 
 void drawScene(const Game& game, DrawList& drawList) {

@@ -1,6 +1,7 @@
 #include "game/engines.h"
 #include "game/placementIndex.h"
 #include "game/rules.h"
+#include "game/sceneCulling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,7 @@ void appendDropItem(const Game& game, const WaterJet& jet, DrawList& drawList) {
     item.v = 0.0625f;
     item.anchorX = 4;
     item.anchorY = 6;
-    drawList.push_back(item);
+    appendUnlessHidden(drawList, item);
 }
 
 void appendSplashItem(const Game& game, const WaterJet& jet, DrawList& drawList) {
@@ -79,7 +80,7 @@ void appendSplashItem(const Game& game, const WaterJet& jet, DrawList& drawList)
     item.v = 0.0625f;
     item.anchorX = 4;
     item.anchorY = 6;
-    drawList.push_back(item);
+    appendUnlessHidden(drawList, item);
 }
 
 bool overlaps(const WaterJet& jet, const Zombie& zombie) {

@@ -1,5 +1,6 @@
 #include "game/placementIndex.h"
 #include "game/rules.h"
+#include "game/sceneCulling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +80,7 @@ void appendZombieItem(const Game& game, const Zombie& zombie, int walkFrame, Dra
     item.anchorX = 8;
     item.anchorY = 14;
     item.mirrored = zombie.x < game.playerX; // the pictures face left; turn them to the player
-    drawList.push_back(item);
+    appendUnlessHidden(drawList, item);
 }
 
 } // namespace

@@ -109,6 +109,15 @@ std::vector<Query> probingQueries(const Game& game, std::mt19937& random, int co
     return queries;
 }
 
+// Targets on, just inside and just outside the bounds of the box around (x, y).
+std::vector<Query> queriesAroundBox(float x, float y) {
+    std::vector<Query> queries;
+    for (float dx : {-8.25f, -8.0f, -7.75f, 0.0f, 7.75f, 8.0f, 8.25f})
+        for (float dy : {-4.25f, -4.0f, -3.75f, 0.0f, 3.75f, 4.0f, 4.25f})
+            queries.push_back({x + dx + 0.5f, y + dy, -0.5f, 0});
+    return queries;
+}
+
 // Every query answered by the index, and as the linear test answers it.
 void expectIndexAgrees(const Game& game, const std::vector<Query>& queries, const char* when) {
     int frees = 0;
@@ -270,9 +279,9 @@ TEST(PlacementIndex, StaysExactWhileZombiesMoveDieAndArrive) {
         const int index = static_cast<int>(random() % game.zombies.size());
         Zombie& zombie = game.zombies[static_cast<std::size_t>(index)];
         switch (random() % 4) {
-        case 0: // a zombie's small step, or a knock-back across cells
-            zombie.x += static_cast<float>(static_cast<int>(random() % 9) - 4) * 0.25f;
-            zombie.y += static_cast<float>(static_cast<int>(random() % 5) - 2) * 0.25f;
+        case 0: // zombies' steps or knock-backs of up to two pixels, some of them adding up
+            zombie.x += static_cast<float>(static_cast<int>(random() % 17) - 8) * 0.25f;
+            zombie.y += static_cast<float>(static_cast<int>(random() % 17) - 8) * 0.25f;
             break;
         case 1:
             zombie.x += static_cast<float>(static_cast<int>(random() % 81) - 40);
@@ -290,6 +299,14 @@ TEST(PlacementIndex, StaysExactWhileZombiesMoveDieAndArrive) {
         }
         }
         refreshPlacementOf(game, index);
+        const Zombie& changed = game.zombies[static_cast<std::size_t>(index)];
+        for (const Query& q : queriesAroundBox(changed.x, changed.y)) {
+            bool free = false;
+            ASSERT_TRUE(answerPlaceFreeFromIndex(game, q.fromX, q.fromY, q.dx, q.dy, free));
+            ASSERT_EQ(free, isPlaceFreeLinear(game, q.fromX, q.fromY, q.dx, q.dy))
+                << "round " << round << ": target (" << q.fromX + q.dx << ", " << q.fromY + q.dy
+                << ") by the changed zombie at (" << changed.x << ", " << changed.y << ")";
+        }
         if (round % 30 == 0)
             expectIndexAgrees(game, probingQueries(game, random, 300),
                               ("round " + std::to_string(round)).c_str());
