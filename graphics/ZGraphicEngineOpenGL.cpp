@@ -87,6 +87,10 @@ void ZGraphicEngineOpenGL::drawQuad(const Quad& quad) {
     // Before any selection there is no slot to scale for; coordinates pass unchanged.
     const float uFactor = currentTexture < 0 ? 1 : uScale[currentTexture];
     const float vFactor = currentTexture < 0 ? 1 : vScale[currentTexture];
+    // Every quad is textured, so texturing stays on after the quad: switching
+    // it off again made the driver draw each quad on its own, while quads in a
+    // row now reach it as one batch, until a texture switch or a read of the
+    // frame buffer. Enabling what is already on is no state change.
     glEnable(GL_TEXTURE_2D);
     glBegin(GL_POLYGON);
     // Around the edge: top-left, top-right, bottom-right, bottom-left.
@@ -99,7 +103,6 @@ void ZGraphicEngineOpenGL::drawQuad(const Quad& quad) {
         glVertex2f(vertex.x, screenHeight - vertex.y);
     }
     glEnd();
-    glDisable(GL_TEXTURE_2D);
 }
 
 void ZGraphicEngineOpenGL::setRenderTarget(int slot) {
