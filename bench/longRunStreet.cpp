@@ -1,0 +1,74 @@
+#include "bench/longRunStreet.h"
+
+#include "game/placementIndex.h"
+#include "game/rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const int triggersPassed = 60;
+const float squarePixelsPerZombie = 300.0f;
+const int streetTop = -30; // the zombies' spawning strips reach 30 pixels above and below
+const int streetHeight = 300;
+
+void placeHydrantsOfALongRun(Game& game) {
+    // As spawnHydrant places them: 150 to 190 pixels beyond each trigger.
+    for (int k = 0; k < triggersPassed; ++k) {
+        const int trigger = game.nextHydrantX;
+        Hydrant hydrant;
+        hydrant.x = static_cast<float>(trigger + 150 + std::rand() % 41);
+        hydrant.y = static_cast<float>(60 + std::rand() % 140);
+        game.hydrants.push_back(hydrant);
+        game.nextHydrantX += 100;
+    }
+}
+
+// The hydrant nearest to x among those placed by the triggers.
+int hydrantNear(const Game& game, float x) {
+    int nearest = 0;
+    for (int k = 1; k < static_cast<int>(game.hydrants.size()); ++k)
+        if (std::fabs(game.hydrants[k].x - x) < std::fabs(game.hydrants[nearest].x - x))
+            nearest = k;
+    return nearest;
+}
+
+void spreadZombies(Game& game, int zombieCount) {
+    const int left = game.cameraX - 95;
+    const int width =
+        std::max(600, static_cast<int>(static_cast<float>(zombieCount) * squarePixelsPerZombie /
+                                       static_cast<float>(streetHeight)));
+    PlacementPass placementPass(game);
+    while (static_cast<int>(game.zombies.size()) < zombieCount) {
+        const float x = static_cast<float>(left + std::rand() % width);
+        const float y = static_cast<float>(streetTop + std::rand() % streetHeight);
+        if (!isPlaceFree(game, x, y, 0, 0))
+            continue;
+        Zombie zombie;
+        zombie.x = x;
+        zombie.y = y;
+        zombie.animCounter = std::rand() % 16;
+        game.zombies.push_back(zombie);
+        refreshPlacementOf(game, static_cast<int>(game.zombies.size() - 1));
+    }
+}
+
+} // namespace
+
+Game makeLongRunStreet(int zombieCount, unsigned seed) {
+    Game game;
+    std::srand(seed);
+    game.showTitle = false;
+    placeHydrantsOfALongRun(game);
+    game.mountedHydrant = hydrantNear(game, 6000);
+    const Hydrant& hydrant = game.hydrants[game.mountedHydrant];
+    game.playerX = hydrant.x + 12;
+    game.playerY = hydrant.y;
+    game.cameraX = static_cast<int>(game.playerX) - 250;
+    game.jetPressure = game.jetPower;
+    game.playerHp = 1 << 30;
+    spreadZombies(game, zombieCount);
+    return game;
+}

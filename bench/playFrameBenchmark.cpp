@@ -1,0 +1,138 @@
+// drenchwick-bench: the cost of one frame of play (gameFrame with a null
+// graphics engine) on the street of a long run with N zombies, with the
+// frame's shortcuts (placement index, the jets' reach, culling) and without
+// them, and the ratio of the two measured in the same run.
+
+#include "bench/longRunStreet.h"
+#include "game/engines.h"
+#include "game/placementIndex.h"
+#include "game/rules.h"
+#include "game/sceneCulling.h"
+#include "tests/support/ScriptedInputEngine.h"
+#include "tools/replay/NullGraphicEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// Frames played from one saved street before it is put back: the zombies
+// neither thin out nor spread, and the periodic zombie adds at most one.
+const int framesBetweenRestores = 32;
+
+void playFrames(benchmark::State& state, bool withShortcuts) {
+    const int zombieCount = static_cast<int>(state.range(0));
+    usePlacementIndex = withShortcuts;
+    cullHiddenItems = withShortcuts;
+    NullGraphicEngine graphics;
+    ScriptedInputEngine input;
+    input.step({ie::KeyS}); // the hose is mounted: S keeps the jets coming
+    graphicEngine = &graphics;
+    inputEngine = &input;
+
+    Game saved = makeLongRunStreet(zombieCount, 1);
+    currentGame = &saved;
+    for (int frame = 0; frame < framesToFillTheJets; ++frame)
+        gameFrame();
+    Game game = saved;
+    currentGame = &game;
+
+    int frame = 0;
+    double zombiesSeen = 0;
+    double jetsSeen = 0;
+    for (auto _ : state) {
+        if (frame == framesBetweenRestores) {
+            state.PauseTiming();
+            game = saved;
+            frame = 0;
+            state.ResumeTiming();
+        }
+        zombiesSeen += static_cast<double>(game.zombies.size());
+        jetsSeen += static_cast<double>(game.waterJets.size());
+        benchmark::DoNotOptimize(gameFrame());
+        ++frame;
+    }
+    state.counters["zombies"] = zombiesSeen / static_cast<double>(state.iterations());
+    state.counters["jets"] = jetsSeen / static_cast<double>(state.iterations());
+    usePlacementIndex = true;
+    cullHiddenItems = true;
+    currentGame = nullptr;
+    graphicEngine = nullptr;
+    inputEngine = nullptr;
+}
+
+// The frame as it is played.
+void BM_PlayFrame(benchmark::State& state) {
+    playFrames(state, true);
+}
+
+// The reference: the linear placement test, every zombie against every jet,
+// every item sorted and drawn.
+void BM_PlayFrameLinear(benchmark::State& state) {
+    playFrames(state, false);
+}
+
+const int zombieCounts[] = {100, 1000, 3000, 10000, 20000};
+
+void registerBenchmarks() {
+    for (int count : zombieCounts) {
+        benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)
+            ->Arg(count)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_PlayFrameLinear", BM_PlayFrameLinear)
+            ->Arg(count)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+// The console output, then one line per zombie count with both frames and
+// how many times faster the frame with its shortcuts is.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            const int count = std::stoi(run.run_name.args);
+            const double milliseconds = run.GetAdjustedRealTime(); // in the run's unit
+            (name == "BM_PlayFrame" ? indexed : linear)[count] = milliseconds;
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nframe of play, real time per frame (ms):\n");
+        std::printf("%8s %12s %12s %10s\n", "zombies", "indexed", "linear", "ratio");
+        for (const auto& [count, milliseconds] : indexed) {
+            const auto reference = linear.find(count);
+            if (reference == linear.end())
+                std::printf("%8d %12.4f %12s %10s\n", count, milliseconds, "-", "-");
+            else
+                std::printf("%8d %12.4f %12.4f %9.1fx\n", count, milliseconds, reference->second,
+                            reference->second / milliseconds);
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<int, double> indexed;
+    std::map<int, double> linear;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    registerBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

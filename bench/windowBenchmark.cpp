@@ -1,0 +1,265 @@
+// drenchwick-window-bench: the game in a real 640 x 480 OpenGL window. First
+// the start-up the way the shell does it (window shown, input, graphics with
+// the three images, sound, the first Game, the first frame drawn), timed step
+// by step; then a few hundred frames of play on the street of a long run at
+// 1,000 and 10,000 zombies: the median, 99th percentile and worst of a frame's
+// drawing (gameFrame, the frame-rate text, the adapter's endFrame, glFinish)
+// and the quads and texture switches per frame. Run it from a folder one level
+// below the project root (the build folder): it opens ../gfx/*.bmp as the
+// game does.
+
+#include "bench/CountingGraphicEngine.h"
+#include "bench/longRunStreet.h"
+#include "game/engines.h"
+#include "game/rules.h"
+#include "graphics/ZGraphicEngineAdapter.h"
+#include "graphics/ZGraphicEngineOpenGL.h"
+#include "input/InputEngineFLTK13.h"
+#include "input/ZInputEngineAdapter.h"
+#include "sound/ZSoundEngineOpenAL.h"
+#include "tests/support/ScriptedInputEngine.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const int windowWidth = 640;
+const int windowHeight = 480;
+// Frames between two restores of the saved street, as in drenchwick-bench.
+const int framesBetweenRestores = 32;
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The window calls back into the benchmark for each draw.
+class BenchWindow : public Fl_Gl_Window {
+public:
+    BenchWindow(int x, int y)
+        : Fl_Gl_Window(x, y, windowWidth, windowHeight, "Drenchwick window bench") {}
+    std::function<void()> onDraw;
+    void draw() override {
+        if (onDraw)
+            onDraw();
+    }
+};
+
+struct Engines {
+    ie::InputEngineFLTK13* fltkInput = nullptr;
+    ge::CountingGraphicEngine* counter = nullptr;
+    se::ZSoundEngineOpenAL* sound = nullptr;
+};
+
+// The shell's first draw: the input engines, then the graphics with the
+// loading screen between the font and the other two images.
+void setUpInputAndGraphics(Engines& engines) {
+    engines.fltkInput = new ie::InputEngineFLTK13();
+    auto* inputAdapter = new ie::ZInputEngineAdapter(engines.fltkInput);
+    inputEngine = inputAdapter;
+    openGLEngine = new ge::ZGraphicEngineOpenGL(windowWidth, windowHeight);
+    engines.counter = new ge::CountingGraphicEngine(openGLEngine);
+    graphicEngine = new ge::ZGraphicEngineAdapter(engines.counter, 0, 0, windowWidth, windowHeight);
+    inputAdapter->resetArea(0, 0, windowWidth, windowHeight);
+    loadTexture("Auto", FontSlot, "../gfx/font.bmp");
+    graphicEngine->beginFrame();
+    graphicEngine->clear(0, 0, 0);
+    graphicEngine->drawText(40, 220, "Loading...", 0.5f, 0.5f, 0.5f, 0.94f);
+    graphicEngine->endFrame();
+    loadTexture("Null", SystemSlot, "../gfx/system.bmp");
+    loadTexture("Auto", SpriteSlot, "../gfx/gfx.bmp");
+}
+
+// The shell's second draw: the sound engine with the music's track, the first Game.
+void setUpSoundAndGame(Engines& engines) {
+    engines.sound = new se::ZSoundEngineOpenAL();
+    engines.sound->musicFiles[1] = "../sfx/music.mp3";
+    currentGame = new Game();
+}
+
+// One frame as the window draws it, finished on the GPU.
+void drawOneFrame() {
+    graphicEngine->beginFrame();
+    graphicEngine->clear(0, 0, 0);
+    gameFrame();
+    graphicEngine->drawText(160, 0, "fps=60.000", 0, 1, 0, 0.94f);
+    graphicEngine->endFrame();
+    glFinish();
+}
+
+// Draws the window once through the toolkit, with onDraw as its draw.
+void drawThroughToolkit(BenchWindow& window, const std::function<void()>& step) {
+    bool drawn = false;
+    window.onDraw = [&] {
+        step();
+        drawn = true;
+    };
+    window.redraw();
+    while (!drawn)
+        Fl::wait(0.01);
+    window.onDraw = nullptr;
+}
+
+// Milliseconds from the launch time that tools/bench.sh puts into
+// DRENCHWICK_LAUNCH_NS (date +%s%N just before it starts the program), or -1.
+double millisecondsSinceLaunch() {
+    const char* launch = std::getenv("DRENCHWICK_LAUNCH_NS");
+    if (!launch)
+        return -1;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const double nowNs = static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+    return (nowNs - std::strtod(launch, nullptr)) / 1e6;
+}
+
+void measureStartUp(BenchWindow& window, Engines& engines, Clock::time_point mainEntered,
+                    double launchToMain) {
+    window.show();
+    // The first draw comes once the window is mapped: as in the shell, it
+    // creates the input and the graphics.
+    Clock::time_point shown, graphicsReady, soundReady, firstFrame;
+    drawThroughToolkit(window, [&] {
+        shown = Clock::now();
+        setUpInputAndGraphics(engines);
+        glFinish();
+        graphicsReady = Clock::now();
+    });
+    window.swap_buffers();
+    drawThroughToolkit(window, [&] {
+        setUpSoundAndGame(engines);
+        soundReady = Clock::now();
+    });
+    window.swap_buffers();
+    drawThroughToolkit(window, [&] {
+        drawOneFrame();
+        firstFrame = Clock::now();
+    });
+    window.swap_buffers();
+    std::printf("start-up, milliseconds since main() (the shell's three draws without its "
+                "17 ms frame ticks between them):\n");
+    std::printf("  window shown, first draw      %8.2f\n", millisecondsBetween(mainEntered, shown));
+    std::printf("  input, graphics, 3 images     %8.2f\n",
+                millisecondsBetween(mainEntered, graphicsReady));
+    std::printf("  sound engine, first Game      %8.2f\n",
+                millisecondsBetween(mainEntered, soundReady));
+    std::printf("  first game frame drawn        %8.2f\n",
+                millisecondsBetween(mainEntered, firstFrame));
+    if (launchToMain >= 0)
+        std::printf("  launch to first game frame    %8.2f  (exec and loading %.2f ms before "
+                    "main)\n",
+                    launchToMain + millisecondsBetween(mainEntered, firstFrame), launchToMain);
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const std::size_t index =
+        static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+void measureFrames(BenchWindow& window, Engines& engines, int zombieCount, int frameCount) {
+    ScriptedInputEngine heldS;
+    heldS.step({ie::KeyS});
+    ie::XInputEngine* realInput = inputEngine;
+    inputEngine = &heldS;
+    Game saved = makeLongRunStreet(zombieCount, 1);
+    Game* firstGame = currentGame;
+    currentGame = &saved;
+    window.make_current();
+    for (int frame = 0; frame < framesToFillTheJets; ++frame)
+        drawOneFrame();
+    Game game = saved;
+    currentGame = &game;
+
+    std::vector<double> milliseconds;
+    long quads = 0;
+    long switches = 0;
+    for (int frame = 0; frame < frameCount; ++frame) {
+        if (frame % framesBetweenRestores == 0)
+            game = saved;
+        engines.counter->resetCounts();
+        const Clock::time_point start = Clock::now();
+        drawOneFrame();
+        milliseconds.push_back(millisecondsBetween(start, Clock::now()));
+        quads += engines.counter->quads;
+        switches += engines.counter->textureSwitches;
+        window.swap_buffers();
+        Fl::check();
+    }
+    std::printf(
+        "%6d zombies, %d frames: median %6.2f ms, 99th percentile %6.2f ms, worst "
+        "%6.2f ms; %.0f quads and %.1f texture switches per frame\n",
+        zombieCount, frameCount, percentile(milliseconds, 0.5), percentile(milliseconds, 0.99),
+        *std::max_element(milliseconds.begin(), milliseconds.end()),
+        static_cast<double>(quads) / frameCount, static_cast<double>(switches) / frameCount);
+    currentGame = firstGame;
+    inputEngine = realInput;
+}
+
+const char* const usage = "usage: drenchwick-window-bench [--frames N] [--zombies N[,N...]]\n"
+                          "  run from the build folder (it opens ../gfx/*.bmp) with a display;\n"
+                          "  times the start-up, then N frames (default 300) at each zombie count\n"
+                          "  (default 1000,10000)\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point mainEntered = Clock::now();
+    const double launchToMain = millisecondsSinceLaunch();
+    int frameCount = 300;
+    std::vector<int> zombieCounts = {1000, 10000};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            frameCount = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--zombies") == 0 && i + 1 < argc) {
+            zombieCounts.clear();
+            for (const char* text = argv[++i]; *text;) {
+                char* end = nullptr;
+                zombieCounts.push_back(static_cast<int>(std::strtol(text, &end, 10)));
+                text = *end == ',' ? end + 1 : end;
+                if (end == text && *text)
+                    break;
+            }
+        } else {
+            std::fputs(usage, stderr);
+            return 2;
+        }
+    }
+    if (frameCount < 1 || zombieCounts.empty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    // No sound card is needed to measure: OpenAL Soft's null backend plays into nothing.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+
+    Fl::visual(FL_DOUBLE | FL_RGB);
+    const int x = (Fl::w() - windowWidth) / 2;
+    const int y = (Fl::h() - windowHeight) / 2;
+    BenchWindow window(x, y);
+    window.end();
+    Engines engines;
+    measureStartUp(window, engines, mainEntered, launchToMain);
+    std::printf("\nframes of play in the window (gameFrame, text, endFrame, glFinish):\n");
+    for (int count : zombieCounts)
+        measureFrames(window, engines, count, frameCount);
+    std::fflush(stdout);
+    // Like the shell's close: the engines go, the process ends.
+    delete openGLEngine;
+    openGLEngine = nullptr;
+    delete engines.sound;
+    delete engines.fltkInput;
+    return 0;
+}
