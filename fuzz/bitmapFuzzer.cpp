@@ -1,9 +1,9 @@
 // libFuzzer target for the bitmap decoder. An input is a colour bitmap file,
 // optionally followed by a mask bitmap file of the same size. Every input is
-// decoded and given each of the three alpha modes ("Null", "Auto" and the
-// mask). Besides the sanitizers' checks of memory and undefined behaviour, the
-// result is compared with what the bytes say, so a wrong texel stops the
-// fuzzer as surely as a read past the input.
+// decoded from memory and given each of the three alpha modes ("Null", "Auto"
+// and the mask); the result is compared with what the bytes say, so a wrong
+// texel stops the fuzzer as surely as a read past the input. The same bytes
+// are then read as files by the loader, which must give the same images.
 
 #include "graphics/TextureImage.h"
 
@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,7 +96,8 @@ void checkTexels(const ge::TextureImage& image, const std::uint8_t* data) {
     }
 }
 
-void checkAutoAlpha(const ge::TextureImage& opaque) {
+// Returns the image with the alpha of "Auto".
+ge::TextureImage checkAutoAlpha(const ge::TextureImage& opaque) {
     ge::TextureImage image = opaque;
     ge::applyAutoAlpha(image);
     for (std::size_t i = 0; i < image.texels.size(); i += 4) {
@@ -105,17 +109,22 @@ void checkAutoAlpha(const ge::TextureImage& opaque) {
         require(image.texels[i + 3] == (black ? 0 : 255) || opaque.texels[i + 3] == 0,
                 "Auto alpha 0 for pure black only");
     }
+    return image;
 }
 
-// The mask is whatever follows the colour file; its rows are taken in file order.
-void checkMaskAlpha(const ge::TextureImage& opaque, const std::uint8_t* mask, std::size_t size) {
+// The mask is whatever follows the colour file; its rows are taken in file
+// order. Returns the masked image, or one that says why the mask was refused.
+ge::TextureImage checkMaskAlpha(const ge::TextureImage& opaque, const std::uint8_t* mask,
+                                std::size_t size) {
     ge::TextureImage image = opaque;
     const std::size_t needed = ge::bitmapHeaderSize + rowBytes(image.width) * image.height;
     const bool applied = ge::applyMaskAlpha(image, mask, size);
     require(applied == (size >= needed), "a mask applied exactly when it covers the image");
     if (!applied) {
         require(image.texels == opaque.texels, "a short mask to change nothing");
-        return;
+        ge::TextureImage refused;
+        refused.error = "Do not know this format";
+        return refused;
     }
     for (int row = 0; row < image.textureHeight; ++row) {
         for (int column = 0; column < image.textureWidth; ++column) {
@@ -130,6 +139,53 @@ void checkMaskAlpha(const ge::TextureImage& opaque, const std::uint8_t* mask, st
             require(texel[3] == expected, "alpha from the mask pixel's first byte");
         }
     }
+    return image;
+}
+
+// A file that lives in memory, which the loader opens by its path like any other.
+class MemoryFile {
+public:
+    explicit MemoryFile(const char* name)
+        : descriptor(memfd_create(name, 0)), path("/proc/self/fd/" + std::to_string(descriptor)) {
+        require(descriptor >= 0, "a memory file");
+    }
+    // Makes the file hold exactly these bytes.
+    void fill(const std::uint8_t* bytes, std::size_t size) {
+        require(ftruncate(descriptor, 0) == 0, "an emptied memory file");
+        require(pwrite(descriptor, bytes, size, 0) == ssize_t(size), "a written memory file");
+    }
+    const char* name() const { return path.c_str(); }
+
+private:
+    int descriptor;
+    std::string path;
+};
+
+void requireSameImage(const ge::TextureImage& read, const ge::TextureImage& decoded,
+                      const char* expectation) {
+    require(read.error == decoded.error && read.texels == decoded.texels &&
+                read.width == decoded.width && read.height == decoded.height &&
+                read.textureWidth == decoded.textureWidth &&
+                read.textureHeight == decoded.textureHeight,
+            expectation);
+}
+
+// The loader's file reading gives what decoding the bytes in memory gave, in every mode.
+void checkFileReading(const std::uint8_t* data, std::size_t size, std::size_t colourSize,
+                      const ge::TextureImage& opaque, const ge::TextureImage& automatic,
+                      const ge::TextureImage& masked) {
+    static MemoryFile colourFile("colour");
+    static MemoryFile maskFile("mask");
+    colourFile.fill(data, size);
+    requireSameImage(ge::readBitmapFile("Null", colourFile.name()), opaque,
+                     "the file read with \"Null\" as decoded");
+    requireSameImage(ge::readBitmapFile("Auto", colourFile.name()), automatic,
+                     "the file read with \"Auto\" as decoded");
+    if (!opaque.error.empty())
+        return;
+    maskFile.fill(data + colourSize, size - colourSize);
+    requireSameImage(ge::readBitmapFile(maskFile.name(), colourFile.name()), masked,
+                     "the file read with a mask file as decoded");
 }
 
 } // namespace
@@ -138,13 +194,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ge::TextureImage image = ge::decodeBitmap(data, size);
     if (!image.error.empty()) {
         checkRefusal(image);
+        checkFileReading(data, size, 0, image, image, image);
         return 0;
     }
     checkLayout(image, data, size);
     checkTexels(image, data);
-    checkAutoAlpha(image);
+    const ge::TextureImage automatic = checkAutoAlpha(image);
     const std::size_t colourSize =
         ge::bitmapHeaderSize + rowBytes(image.width) * std::size_t(image.height);
-    checkMaskAlpha(image, data + colourSize, size - colourSize);
+    const ge::TextureImage masked = checkMaskAlpha(image, data + colourSize, size - colourSize);
+    checkFileReading(data, size, colourSize, image, automatic, masked);
     return 0;
 }
