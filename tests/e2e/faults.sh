@@ -200,6 +200,18 @@ damaged-music)
   ! grep -q "\.error: " "$RUN/run/stdout.txt" || fail "an error was logged"
   ends_cleanly_on_escape
   ;;
+music-spoilt-in-play)
+  # The music file is swapped for noise while a 1 s tune plays: the restart at
+  # its end fails on the frame thread, and the program still ends cleanly.
+  start_xvfb
+  make_run_folder
+  make_tone_mp3 1 "$RUN/sfx/music.mp3"
+  start_game
+  plays_music
+  random_bytes 4096 5 >"$RUN/sfx/noise.mp3"
+  mv "$RUN/sfx/noise.mp3" "$RUN/sfx/music.mp3" # the open file keeps its bytes
+  ends_with_error "SE.error: No audio in ../sfx/music.mp3"
+  ;;
 *)
   fail "unknown case $1"
   ;;
