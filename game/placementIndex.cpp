@@ -221,11 +221,19 @@ void PlacementGrid::refreshZombie(const Game& game, int zombieIndex) {
 }
 
 bool PlacementGrid::blocks(float fromX, float fromY, float tx, float ty) const {
+    // obstacleBlocksTarget for every point of the range without a branch per
+    // point: the ranges are short and a hit is rare, so a loop that stops at
+    // the first hit mostly mispredicts its own end.
     const auto blocksInRange = [&](std::size_t first, std::size_t end) {
-        for (std::size_t k = first; k < end; ++k)
-            if (obstacleBlocksTarget(points[k].x, points[k].y, fromX, fromY, tx, ty))
-                return true;
-        return false;
+        bool blocked = false;
+        for (std::size_t k = first; k < end; ++k) {
+            const Point point = points[k];
+            const bool insideBox = (std::fabs(point.x - tx) <= placementHalfWidth) &
+                                   (std::fabs(point.y - ty) <= placementHalfHeight);
+            const bool isMover = (point.x == fromX) & (point.y == fromY);
+            blocked |= insideBox & !isMover;
+        }
+        return blocked;
     };
     // A sorted point may have moved up to drift away from its cell.
     const float farX = reachX + drift;
