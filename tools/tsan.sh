@@ -25,7 +25,8 @@ if [ "${1:-}" = --run-case ]; then
     start_game TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$root/tests/e2e/tsan.supp"
   }
 
-  # no_report: the sanitizer found nothing, and the game ended with EXPECTED.
+  # no_report EXPECTED: the sanitizer found nothing, and the game ended with
+  # the exit code EXPECTED.
   no_report() {
     if grep -q "ThreadSanitizer" "$RUN/run/stderr.txt"; then
       sed -n '/WARNING: ThreadSanitizer/,/^SUMMARY: ThreadSanitizer/p' "$RUN/run/stderr.txt" >&2
