@@ -99,33 +99,47 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            // With --benchmark_repetitions the median of the repetitions stands
+            // for the count; without, the one run does.
+            const bool isMedian =
+                run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(isMedian || run.run_type == Run::RT_Iteration))
+                continue;
+            if (run.run_type == Run::RT_Iteration && run.repetitions > 1)
                 continue;
             const std::string& name = run.run_name.function_name;
             const int count = std::stoi(run.run_name.args);
-            const double milliseconds = run.GetAdjustedRealTime(); // in the run's unit
-            (name == "BM_PlayFrame" ? indexed : linear)[count] = milliseconds;
+            // In the run's unit, milliseconds.
+            const Times times = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            (name == "BM_PlayFrame" ? indexed : linear)[count] = times;
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nframe of play, real time per frame (ms):\n");
-        std::printf("%8s %12s %12s %10s\n", "zombies", "indexed", "linear", "ratio");
-        for (const auto& [count, milliseconds] : indexed) {
+        std::printf("\nframe of play, milliseconds per frame (with repetitions, their median);\n"
+                    "the ratio is of the CPU times, the work of the one core:\n");
+        std::printf("%8s %12s %12s %12s %12s %9s\n", "zombies", "indexed", "indexed cpu", "linear",
+                    "linear cpu", "ratio");
+        for (const auto& [count, times] : indexed) {
+            std::printf("%8d %12.4f %12.4f", count, times.real, times.cpu);
             const auto reference = linear.find(count);
             if (reference == linear.end())
-                std::printf("%8d %12.4f %12s %10s\n", count, milliseconds, "-", "-");
+                std::printf(" %12s %12s %9s\n", "-", "-", "-");
             else
-                std::printf("%8d %12.4f %12.4f %9.1fx\n", count, milliseconds, reference->second,
-                            reference->second / milliseconds);
+                std::printf(" %12.4f %12.4f %8.1fx\n", reference->second.real,
+                            reference->second.cpu, reference->second.cpu / times.cpu);
         }
         std::fflush(stdout);
     }
 
 private:
-    std::map<int, double> indexed;
-    std::map<int, double> linear;
+    struct Times {
+        double real;
+        double cpu;
+    };
+    std::map<int, Times> indexed;
+    std::map<int, Times> linear;
 };
 
 } // namespace

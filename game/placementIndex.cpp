@@ -225,15 +225,16 @@ bool PlacementGrid::blocks(float fromX, float fromY, float tx, float ty) const {
     // point: the ranges are short and a hit is rare, so a loop that stops at
     // the first hit mostly mispredicts its own end.
     const auto blocksInRange = [&](std::size_t first, std::size_t end) {
-        bool blocked = false;
+        int blocked = 0;
         for (std::size_t k = first; k < end; ++k) {
             const Point point = points[k];
-            const bool insideBox = (std::fabs(point.x - tx) <= placementHalfWidth) &
-                                   (std::fabs(point.y - ty) <= placementHalfHeight);
-            const bool isMover = (point.x == fromX) & (point.y == fromY);
-            blocked |= insideBox & !isMover;
+            const int insideBox = static_cast<int>(std::fabs(point.x - tx) <= placementHalfWidth) &
+                                  static_cast<int>(std::fabs(point.y - ty) <= placementHalfHeight);
+            const int isMover =
+                static_cast<int>(point.x == fromX) & static_cast<int>(point.y == fromY);
+            blocked |= insideBox & (isMover ^ 1);
         }
-        return blocked;
+        return blocked != 0;
     };
     // A sorted point may have moved up to drift away from its cell.
     const float farX = reachX + drift;

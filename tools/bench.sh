@@ -13,14 +13,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BENCH_BUILD:-$root/build-bench}"
-launches=5
+launches=7
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRENCHWICK_PROGRAM=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target drenchwick drenchwick-bench \
   drenchwick-window-bench drenchwick_first_frame_probe >/dev/null
 
 echo "== 1. frame of play without a window (drenchwick-bench)"
-"$build/bench/drenchwick-bench" --benchmark_color=false \
+# Three repetitions of each: the machine is shared, their median is steadier.
+"$build/bench/drenchwick-bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   ${BENCH_FILTER:+--benchmark_filter="$BENCH_FILTER"}
 
 # An X server of our own on a free display; -displayfd tells which one it took.
