@@ -59,6 +59,10 @@ finish() {
   exit $?
 }
 
+# The sanitizers name functions and lines in their reports only with llvm-symbolizer.
+command -v llvm-symbolizer >/dev/null ||
+  echo "note: llvm-symbolizer is missing (Debian package llvm-14): reports will show bare addresses"
+
 section "Build with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_build)"
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: run tools/install-deps.sh test"
