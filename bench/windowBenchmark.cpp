@@ -31,6 +31,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,9 +65,16 @@ struct Engines {
     se::ZSoundEngineOpenAL* sound = nullptr;
 };
 
+// The moments of the start-up, each after a step, in order.
+struct StartUpSteps {
+    std::vector<std::pair<const char*, Clock::time_point>> marks;
+    void mark(const char* step) { marks.push_back({step, Clock::now()}); }
+};
+
 // The shell's first draw: the input engines, then the graphics with the
-// loading screen between the font and the other two images.
-void setUpInputAndGraphics(Engines& engines) {
+// loading screen between the font and the other two images. The loading
+// screen is finished on the spot, to tell the first drawing apart.
+void setUpInputAndGraphics(Engines& engines, StartUpSteps& steps) {
     engines.fltkInput = new ie::InputEngineFLTK13();
     auto* inputAdapter = new ie::ZInputEngineAdapter(engines.fltkInput);
     inputEngine = inputAdapter;
@@ -75,19 +83,27 @@ void setUpInputAndGraphics(Engines& engines) {
     graphicEngine = new ge::ZGraphicEngineAdapter(engines.counter, 0, 0, windowWidth, windowHeight);
     inputAdapter->resetArea(0, 0, windowWidth, windowHeight);
     loadTexture("Auto", FontSlot, "../gfx/font.bmp");
+    glFinish();
+    steps.mark("input, graphic engine, font image");
     graphicEngine->beginFrame();
     graphicEngine->clear(0, 0, 0);
     graphicEngine->drawText(40, 220, "Loading...", 0.5f, 0.5f, 0.5f, 0.94f);
     graphicEngine->endFrame();
+    glFinish();
+    steps.mark("loading screen (the first drawing)");
     loadTexture("Null", SystemSlot, "../gfx/system.bmp");
     loadTexture("Auto", SpriteSlot, "../gfx/gfx.bmp");
+    glFinish();
+    steps.mark("panel and sprite images");
 }
 
 // The shell's second draw: the sound engine with the music's track, the first Game.
-void setUpSoundAndGame(Engines& engines) {
+void setUpSoundAndGame(Engines& engines, StartUpSteps& steps) {
     engines.sound = new se::ZSoundEngineOpenAL();
     engines.sound->musicFiles[1] = "../sfx/music.mp3";
+    steps.mark("sound engine");
     currentGame = new Game();
+    steps.mark("first Game");
 }
 
 // One frame as the window draws it, finished on the GPU.
@@ -127,40 +143,35 @@ double millisecondsSinceLaunch() {
 
 void measureStartUp(BenchWindow& window, Engines& engines, Clock::time_point mainEntered,
                     double launchToMain) {
+    StartUpSteps steps;
     window.show();
-    // The first draw comes once the window is mapped: as in the shell, it
-    // creates the input and the graphics.
-    Clock::time_point shown, graphicsReady, soundReady, firstFrame;
+    steps.mark("window shown");
+    // The first draw comes once the window is mapped, with its OpenGL context
+    // made current; as in the shell, it creates the input and the graphics.
     drawThroughToolkit(window, [&] {
-        shown = Clock::now();
-        setUpInputAndGraphics(engines);
-        glFinish();
-        graphicsReady = Clock::now();
+        steps.mark("first draw: OpenGL context ready");
+        setUpInputAndGraphics(engines, steps);
     });
     window.swap_buffers();
-    drawThroughToolkit(window, [&] {
-        setUpSoundAndGame(engines);
-        soundReady = Clock::now();
-    });
+    drawThroughToolkit(window, [&] { setUpSoundAndGame(engines, steps); });
     window.swap_buffers();
     drawThroughToolkit(window, [&] {
         drawOneFrame();
-        firstFrame = Clock::now();
+        steps.mark("first game frame drawn");
     });
     window.swap_buffers();
-    std::printf("start-up, milliseconds since main() (the shell's three draws without its "
-                "17 ms frame ticks between them):\n");
-    std::printf("  window shown, first draw      %8.2f\n", millisecondsBetween(mainEntered, shown));
-    std::printf("  input, graphics, 3 images     %8.2f\n",
-                millisecondsBetween(mainEntered, graphicsReady));
-    std::printf("  sound engine, first Game      %8.2f\n",
-                millisecondsBetween(mainEntered, soundReady));
-    std::printf("  first game frame drawn        %8.2f\n",
-                millisecondsBetween(mainEntered, firstFrame));
+    std::printf("start-up, milliseconds since main() and for each step (the shell's three "
+                "draws,\nwithout its 17 ms frame ticks between them):\n");
+    Clock::time_point previous = mainEntered;
+    for (const auto& [step, time] : steps.marks) {
+        std::printf("  %-38s %8.2f %8.2f\n", step, millisecondsBetween(mainEntered, time),
+                    millisecondsBetween(previous, time));
+        previous = time;
+    }
     if (launchToMain >= 0)
-        std::printf("  launch to first game frame    %8.2f  (exec and loading %.2f ms before "
+        std::printf("  launch to first game frame %19.2f  (exec and loading %.2f ms before "
                     "main)\n",
-                    launchToMain + millisecondsBetween(mainEntered, firstFrame), launchToMain);
+                    launchToMain + millisecondsBetween(mainEntered, previous), launchToMain);
 }
 
 double percentile(std::vector<double> values, double fraction) {
