@@ -126,8 +126,7 @@ playthrough)
   # music captured through OpenAL Soft's wave output.
   start_xvfb
   make_run_folder
-  printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$RUN/capture.wav" >"$RUN/alsoft.conf"
-  ALSOFT_DRIVERS=wave start_game ALSOFT_CONF="$RUN/alsoft.conf"
+  start_game_recorded
   wait_for_window
   wait_for_screen 60 1-title title_shown || fail "no title screen"
   press_until 10 space 2-play play_shown || fail "SPACE did not start play"
@@ -157,7 +156,7 @@ playthrough)
   wait_for_exit 30
   [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
   tail -n1 "$RUN/run/stdout.txt" | grep -qx goodbye || fail "no goodbye"
-  music_captured "$RUN/capture.wav" || fail "the captured audio does not hold the music"
+  expect_music_captured
   ;;
 play)
   start_xvfb

@@ -42,7 +42,7 @@ start_xvfb() {
   wait_until 30 test -s "$fdfile" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$fdfile")"
   rm -f "$fdfile"
-  xset r on 2>/dev/null || true # key auto-repeat on, as on a player's desktop
+  xset r on || fail "cannot turn key auto-repeat on" # as on a player's desktop
 }
 
 # make_run_folder: copies the data files into a fresh folder; the game runs in run/.
@@ -178,36 +178,75 @@ expect_last_line() {
 # the title screen is black there).
 in_play() { [ "$(pixel "$1" 320 470)" != "0 0 0" ]; }
 
-# loudness_envelope WAV: the RMS of every 50 ms of the first 6 s after the
-# leading silence, mono at 8 kHz, one value a line.
-loudness_envelope() {
-  sox "$1" -t s16 -e signed -c 1 -r 8000 - silence 1 0.02 0.5% trim 0 6 2>/dev/null |
-    od -An -td2 -v | awk '{ for (i = 1; i <= NF; i++) { s += $i * $i; n++; if (n == 400) { printf "%.1f\n", sqrt(s / n); s = 0; n = 0 } } }'
+# --- What the player hears -------------------------------------------------
+
+MUSIC_STARTED="SE.message: Music ../sfx/music.mp3 is started to play"
+BYTES_PER_SECOND=176400 # 44100 Hz, 16-bit stereo, as the configuration asks
+
+# start_game_recorded: starts the game with its sound going to $RUN/capture.wav.
+start_game_recorded() {
+  printf '[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=44100\nhrtf=false\n[wave]\nfile=%s\n' \
+    "$RUN/capture.wav" >"$RUN/alsoft.conf"
+  ALSOFT_DRIVERS=wave start_game ALSOFT_CONF="$RUN/alsoft.conf"
 }
 
-# music_captured CAPTURE: the captured audio is not silent and its loudness
-# follows the start of sfx/music.mp3 (the best match within half a second of
-# offset correlates above 0.8).
-music_captured() {
-  local decoded="$RUN/music-decoded.wav"
-  lame --silent --decode "$RUN/sfx/music.mp3" "$decoded" || return 1
-  paste <(loudness_envelope "$1") <(loudness_envelope "$decoded") | awk '
-    NF == 2 { a[n] = $1; b[n] = $2; n++ }
+# recorded_at_least SECONDS: the capture has grown past that much sound.
+recorded_at_least() {
+  [ "$(stat -c %s "$RUN/capture.wav" 2>/dev/null || echo 0)" -gt $((44 + BYTES_PER_SECOND * $1)) ]
+}
+
+# envelope FILE: the loudness of every 10 ms of the sound (RMS of the mono mix
+# at 8 kHz, in sample units), one value a line.
+envelope() {
+  sox "$1" -t s16 -r 8000 -c 1 - 2>/dev/null | od -An -v -td2 -w2 |
+    awk '{ sum += $1 * $1; n++ } n == 80 { printf "%.2f\n", sqrt(sum / n); sum = 0; n = 0 }'
+}
+
+# compare_envelopes CAPTURE MUSIC: skips the leading silence of both, then
+# finds the offset (within 0.3 s either way) at which 3 s of the capture's
+# envelope correlates best with the music's. Prints "lead SECONDS correlation
+# R level RATIO", the ratio being the capture's loudness over the music's.
+compare_envelopes() {
+  awk -v quiet=100 -v span=300 -v reach=30 '
+    FNR == NR { a[na++] = $1; next }
+    { m[nm++] = $1 }
     END {
-      if (n < 60) { print "capture too short: " n " windows"; exit 1 }
-      best = -1
-      for (shift = -10; shift <= 10; shift++) {
-        sa = sb = saa = sbb = sab = m = 0
-        for (i = 10; i < n - 10; i++) {
-          x = a[i + shift]; y = b[i]
-          sa += x; sb += y; saa += x * x; sbb += y * y; sab += x * y; m++
+      for (lead = 0; lead < na && a[lead] < quiet; lead++) ;
+      for (start = 0; start < nm && m[start] < quiet; start++) ;
+      if (lead + span > na) { print "lead", lead / 100, "correlation 0 level 0"; exit }
+      best = -2
+      for (k = -reach; k <= reach; k++) {
+        sa = sm = saa = smm = sam = n = 0
+        for (i = 0; i < span; i++) {
+          j = start + k + i
+          if (j < 0 || j >= nm) continue
+          x = a[lead + i]; y = m[j]
+          sa += x; sm += y; saa += x * x; smm += y * y; sam += x * y; n++
         }
-        va = saa - sa * sa / m; vb = sbb - sb * sb / m
-        if (va <= 0 || vb <= 0) continue
-        r = (sab - sa * sb / m) / sqrt(va * vb)
-        if (r > best) best = r
+        spread = (n * saa - sa * sa) * (n * smm - sm * sm)
+        r = spread > 0 ? (n * sam - sa * sm) / sqrt(spread) : 0
+        if (r > best) { best = r; ratio = sqrt(saa / smm) }
       }
-      printf "music correlation %.3f\n", best
-      exit !(best > 0.8)
-    }'
+      printf "lead %.2f correlation %.3f level %.3f\n", lead / 100, best, ratio
+    }' "$1" "$2"
+}
+
+# expect_music_captured: after the game has ended, $RUN/capture.wav is a
+# complete, audible recording that follows the start of sfx/music.mp3, from
+# the first ticks on and at volume 0.8 (gain 0.6).
+expect_music_captured() {
+  # The header is completed when the device closes: sox reads it as a whole file.
+  seconds=$(soxi -D "$RUN/capture.wav") || fail "the capture is no complete WAV file"
+  awk -v s="$seconds" 'BEGIN { exit !(s >= 5) }' || fail "the capture holds $seconds s, not 5"
+  rms=$(sox "$RUN/capture.wav" -n stats 2>&1 | awk '$1 == "RMS" && $2 == "lev" { print $4 }')
+  awk -v db="$rms" 'BEGIN { exit !(db > -40) }' || fail "the capture is silent (RMS $rms dB)"
+
+  lame --quiet --decode "$RUN/sfx/music.mp3" "$RUN/music.wav" || fail "lame cannot decode the music"
+  envelope "$RUN/capture.wav" >"$RUN/capture.env"
+  envelope "$RUN/music.wav" >"$RUN/music.env"
+  read -r _ lead _ correlation _ level < <(compare_envelopes "$RUN/capture.env" "$RUN/music.env")
+  echo "capture: leading silence $lead s, correlation with the music $correlation, level $level"
+  awk -v s="$lead" 'BEGIN { exit !(s <= 2) }' || fail "the music began only after $lead s of silence"
+  awk -v r="$correlation" 'BEGIN { exit !(r >= 0.85) }' || fail "the capture does not follow the music's start (correlation $correlation)"
+  awk -v l="$level" 'BEGIN { exit !(l >= 0.5 && l <= 0.7) }' || fail "the music plays at $level of its level, not 0.6"
 }
