@@ -1,11 +1,61 @@
 #!/usr/bin/env bash
-# Builds Drenchwick with every test and runs them all: unit tests, the asset
-# checks, and the end-to-end tests in a real window under Xvfb.
-set -euo pipefail
+# Builds Drenchwick and runs every test: the unit tests, the asset checks, the
+# recorded runs, the sound tests and the real-window tests (ctest); then the
+# sanitizer builds with a million-frame soak, the bitmap decoder's fuzzing and
+# the real program under the thread sanitizer. Every part runs even when an
+# earlier one fails; the summary gives each part's time and result.
+set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/install-deps.sh" test
+"$root/tools/install-deps.sh" test || exit 1
+jobs=$(nproc)
+
+passed=0
+failed=0
+summary=()
+
+# part NAME COMMAND...: runs a part, adds its "N passed, M failed" line (or
+# its exit code) to the totals and remembers its time.
+part() {
+  local name=$1 start log status counts
+  shift
+  echo
+  echo "=== $name"
+  start=$(date +%s)
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  counts=$(grep -E '^([A-Za-z]+: )?[0-9]+ passed, [0-9]+ failed' "$log" | tail -n1 | grep -oE '[0-9]+ passed, [0-9]+ failed')
+  if [ -z "$counts" ]; then
+    counts=$(grep -oE '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1 |
+      awk '{ print $9 - $4 " passed, " $4 " failed" }')
+  fi
+  rm -f "$log"
+  if [ -z "$counts" ]; then
+    [ "$status" -eq 0 ] && counts="1 passed, 0 failed" || counts="0 passed, 1 failed"
+  elif [ "$status" -ne 0 ] && echo "$counts" | grep -q ' 0 failed'; then
+    counts="${counts%%,*}, 1 failed" # it failed in a way its own count did not show
+  fi
+  passed=$((passed + $(echo "$counts" | awk '{ print $1 }')))
+  failed=$((failed + $(echo "$counts" | awk '{ print $3 }')))
+  summary+=("$(printf '%-34s %5ss  %s' "$name" $(($(date +%s) - start)) "$counts")")
+}
+
 build="$root/build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
-cd "$build"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+configure_and_build() {
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    cmake --build "$build" -j"$jobs"
+}
+run_ctest() { (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600); }
+
+part "build" configure_and_build
+part "ctest (unit, assets, replays, e2e)" run_ctest
+part "address+undefined sanitizers, soak" "$root/tools/sanitize.sh"
+part "fuzzing the bitmap decoder" "$root/tools/fuzz.sh"
+part "thread sanitizer, real program" "$root/tools/tsan.sh"
+
+echo
+echo "=== summary"
+printf '%s\n' "${summary[@]}"
+echo "Screenshots of the real-window tests: $build/artefacts/"
+echo "total: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
