@@ -258,6 +258,35 @@ const NamedPass passes[] = {
      }},
 };
 
+using DrawnQuad = RecordingGraphicEngine::DrawnQuad;
+
+// The quads of which some part lies on the 320 x 240 playfield, in order.
+std::vector<DrawnQuad> quadsOnPlayfield(const std::vector<DrawnQuad>& quads) {
+    std::vector<DrawnQuad> shown;
+    for (const DrawnQuad& drawnQuad : quads) {
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (const ge::QuadVertex& vertex : drawnQuad.quad.vertices) {
+            left = std::min(left, vertex.x);
+            right = std::max(right, vertex.x);
+            top = std::min(top, vertex.y);
+            bottom = std::max(bottom, vertex.y);
+        }
+        if (right > 0 && left < 320 && bottom > 0 && top < 240)
+            shown.push_back(drawnQuad);
+    }
+    return shown;
+}
+
+::testing::AssertionResult sameQuads(const std::vector<DrawnQuad>& a,
+                                     const std::vector<DrawnQuad>& b) {
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << a.size() << " quads against " << b.size();
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof a[i]) != 0)
+            return ::testing::AssertionFailure() << "quad " << i << " differs";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(PlacementIndex, AnswersAsTheLinearTestOnRandomWorlds) {
@@ -458,7 +487,7 @@ TEST(SceneCulling, DrawingOnlyWhatCanShowGivesTheSamePicture) {
         item.mirrored = random() % 2 == 0;
         items.push_back(item);
     }
-    std::vector<RecordingGraphicEngine::DrawnQuad> drawn[2];
+    std::vector<DrawnQuad> drawn[2];
     for (int culling = 0; culling < 2; ++culling) {
         SwitchSetting setting(cullHiddenItems, culling == 1);
         InstalledEngines engines(&game);
@@ -466,25 +495,50 @@ TEST(SceneCulling, DrawingOnlyWhatCanShowGivesTheSamePicture) {
         drawScene(game, drawList);
         drawn[culling] = engines.graphics.quads;
     }
-    const auto showsOnPlayfield = [](const RecordingGraphicEngine::DrawnQuad& drawnQuad) {
-        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-        for (const ge::QuadVertex& vertex : drawnQuad.quad.vertices) {
-            left = std::min(left, vertex.x);
-            right = std::max(right, vertex.x);
-            top = std::min(top, vertex.y);
-            bottom = std::max(bottom, vertex.y);
-        }
-        return right > 0 && left < 320 && bottom > 0 && top < 240;
-    };
-    std::vector<RecordingGraphicEngine::DrawnQuad> shown[2];
-    for (int culling = 0; culling < 2; ++culling)
-        for (const RecordingGraphicEngine::DrawnQuad& drawnQuad : drawn[culling])
-            if (showsOnPlayfield(drawnQuad))
-                shown[culling].push_back(drawnQuad);
+    const std::vector<DrawnQuad> shown[2] = {quadsOnPlayfield(drawn[0]),
+                                             quadsOnPlayfield(drawn[1])};
     EXPECT_LT(drawn[1].size(), drawn[0].size() / 2) << "most items lie off the playfield";
     ASSERT_EQ(shown[0].size(), shown[1].size());
     ASSERT_GT(shown[0].size(), 100u);
-    for (std::size_t i = 0; i < shown[0].size(); ++i)
-        ASSERT_EQ(std::memcmp(&shown[0][i], &shown[1][i], sizeof shown[0][i]), 0)
-            << "quad " << i << " of those on the playfield";
+    EXPECT_TRUE(sameQuads(shown[0], shown[1]));
+}
+
+TEST(SceneCulling, WholeFramesShowTheSamePictureWithAndWithoutCulling) {
+    // A crowd from behind the left edge to beyond the right one, jets and
+    // splashes, hydrants and bonuses on and off the playfield.
+    Game start = crowdedStreet(31, 600);
+    std::mt19937 random(31);
+    addJetsOverTheCrowd(start, random);
+    start.cameraX = 40;
+    start.hydrants[0] = {170, 130, 0, 1000};
+    start.mountedHydrant = 0;
+    start.jetPressure = 4;
+    start.playerHp = 1000;
+    for (int i = 0; i < 14; ++i)
+        start.bonuses.push_back({static_cast<float>(-100 + 40 * i), 100, i % 7, false});
+    Game results[2] = {start, start};
+    std::vector<DrawnQuad> shown[2];
+    std::vector<std::string> texts[2];
+    std::size_t drawnCount[2] = {0, 0};
+    for (int culling = 0; culling < 2; ++culling) {
+        SwitchSetting setting(cullHiddenItems, culling == 1);
+        InstalledEngines engines(&results[culling]);
+        engines.input.step({ie::KeyS, ie::KeyRight});
+        std::srand(31);
+        zombieClock = 0;
+        for (int frame = 0; frame < 12; ++frame) {
+            engines.graphics.reset();
+            gameFrame();
+            const std::vector<DrawnQuad> onPlayfield = quadsOnPlayfield(engines.graphics.quads);
+            shown[culling].insert(shown[culling].end(), onPlayfield.begin(), onPlayfield.end());
+            drawnCount[culling] += engines.graphics.quads.size();
+            const std::vector<std::string> lines = engines.graphics.textLines();
+            texts[culling].insert(texts[culling].end(), lines.begin(), lines.end());
+        }
+    }
+    EXPECT_EQ(differenceBetween(results[0], results[1]), "");
+    EXPECT_LT(drawnCount[1], drawnCount[0]) << "hidden items were skipped";
+    EXPECT_GT(shown[0].size(), 12u * 200u);
+    EXPECT_TRUE(sameQuads(shown[0], shown[1]));
+    EXPECT_EQ(texts[0], texts[1]);
 }
