@@ -15,6 +15,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BENCH_BUILD:-$root/build-bench}"
 launches=7
 
+"$root/tools/install-deps.sh" test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRENCHWICK_PROGRAM=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target drenchwick drenchwick-bench \
   drenchwick-window-bench drenchwick_first_frame_probe >/dev/null
