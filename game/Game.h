@@ -25,12 +25,12 @@ struct Zombie {
 };
 
 struct WaterJet {
-    float x = 0;      // ground point under the drop
+    float x = 0; // ground point under the drop
     float y = 0;
     float height = 0; // height of the drop above its ground point
     float vx = 0;
     float vy = 0;
-    float vz = 0;     // fall speed, subtracted from height every frame
+    float vz = 0; // fall speed, subtracted from height every frame
     int gravityDelay = 0;
 };
 

@@ -28,7 +28,7 @@ Quad& tintQuad(Quad& quad, float r, float g, float b, float a);
 // The game's only drawing interface: textured quads and bitmap text.
 // Owners destroy the concrete engines; there is no virtual destructor.
 class XGraphicEngine {
-  public:
+public:
     // Starts a frame.
     virtual void beginFrame() = 0;
     // Clears the whole frame buffer to the colour (components 0..1).
@@ -45,7 +45,7 @@ class XGraphicEngine {
     virtual void drawText(float x, float y, const char* text, float r, float g, float b,
                           float a) = 0;
 
-  protected:
+protected:
     ~XGraphicEngine() = default;
 };
 

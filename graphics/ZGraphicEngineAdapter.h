@@ -9,7 +9,7 @@ namespace ge {
 // texture (slot 0) receives, and at the end it shows that part scaled over the
 // view rectangle. Owns nothing.
 class ZGraphicEngineAdapter final : public XGraphicEngine {
-  public:
+public:
     // Wraps engine; the present step fills the window rectangle viewX, viewY, viewWidth,
     // viewHeight.
     ZGraphicEngineAdapter(XGraphicEngine* engine, int viewX, int viewY, int viewWidth,

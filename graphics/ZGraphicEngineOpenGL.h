@@ -10,7 +10,7 @@ namespace ge {
 // buffer. Textures live in 256 numbered slots; slot 0 is the 512 x 256 render
 // texture that receives the frame buffer when the render target is switched.
 class ZGraphicEngineOpenGL final : public XGraphicEngine {
-  public:
+public:
     static const int slotCount = 256;
 
     // Sets up a pixel projection (origin bottom-left) for a width x height

@@ -12,7 +12,7 @@ namespace ie {
 // Keys are scan codes 0..255, buttons 0 (left) and 1 (right); 2 and 3 exist
 // but are never set.
 class InputEngineCore : public XInputEngine {
-  public:
+public:
     // Builds the key map; no key or button down, mouse at (0, 0).
     InputEngineCore();
 
@@ -54,7 +54,7 @@ class InputEngineCore : public XInputEngine {
     std::uint8_t previousButtons[4] = {};
     std::uint8_t liveButtons[4] = {};
 
-  private:
+private:
     void setButton(int toolkitButton, std::uint8_t state);
     void setKey(int toolkitKey, std::uint8_t state);
 };

@@ -6,7 +6,7 @@ const int A = ie::KeyA;
 
 // One hydrant at (100, 100) with the player standing 8 below it, within reach.
 class Hose : public PlayFixture {
-  protected:
+protected:
     Hose() {
         game.hydrants.clear();
         game.hydrants.push_back({100, 100, 0, 1000});

@@ -13,7 +13,7 @@ const std::uint32_t darkGreen = 0xFF197F19u;
 const std::uint32_t lightGreen = 0xFF7FFF7Fu;
 
 class Hud : public PlayFixture {
-  protected:
+protected:
     Hud() { game.showTitle = false; }
 
     bool hudFrame(Keys keys) {

@@ -12,7 +12,7 @@ const int Left = ie::KeyLeft;
 // The movement steps of a frame in the frame's order, on a street without
 // hydrants so that only the obstacles a test places are in the way.
 class Movement : public PlayFixture {
-  protected:
+protected:
     Movement() { game.hydrants.clear(); }
 
     // Returns the walking pose that frame shows.

@@ -11,7 +11,7 @@ const std::size_t backgroundQuadCount = stripCount + 80;
 
 // The fireman at (100, 100) on an empty street with the camera at 0.
 class Scene : public PlayFixture {
-  protected:
+protected:
     Scene() {
         game.showTitle = false;
         game.hydrants.clear();

@@ -9,7 +9,7 @@
 // Runs each test in a fresh empty working directory, so that files the test
 // writes (bitmaps, Log.txt) never meet those of another test.
 class InTemporaryDirectory : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         previousDirectory = std::filesystem::current_path();
         std::string pattern =

@@ -8,7 +8,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 class PlayfieldAdapter : public ::testing::Test {
-  protected:
+protected:
     RecordingGraphicEngine inner;
     ge::ZGraphicEngineAdapter adapter{&inner, 0, 0, 640, 480};
 };

@@ -21,7 +21,7 @@ const int windowHeight = 480;
 
 // A window that only remembers that it has been drawn, i.e. its context exists.
 class ProbeWindow : public Fl_Gl_Window {
-  public:
+public:
     ProbeWindow() : Fl_Gl_Window(0, 0, windowWidth, windowHeight, "graphics test") {}
     bool drawn = false;
     void draw() override { drawn = true; }
@@ -64,7 +64,7 @@ GLint boundTexture() {
 } // namespace
 
 class OpenGLEngine : public InTemporaryDirectory {
-  protected:
+protected:
     static void SetUpTestSuite() {
         window = new ProbeWindow();
         window->show();

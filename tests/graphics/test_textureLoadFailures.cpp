@@ -25,7 +25,7 @@ void loadWithLogOnStandardError(const char* alphaMode, const char* path) {
 } // namespace
 
 class TextureLoadFailure : public InTemporaryDirectory {
-  protected:
+protected:
     void SetUp() override {
         // Forked without exec, the dying child shares this working directory and its Log.txt.
         GTEST_FLAG_SET(death_test_style, "fast");

@@ -32,7 +32,7 @@ int keyUpEvents = 0;
 long snapshotCount = 0;
 
 class ProbeWindow : public Fl_Gl_Window {
-  public:
+public:
     ProbeWindow() : Fl_Gl_Window(100, 100, 320, 240, "input probe") {}
 
     ie::InputEngineFLTK13 engine;
@@ -50,7 +50,7 @@ class ProbeWindow : public Fl_Gl_Window {
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-  private:
+private:
     static void countKeyEvents(int event) {
         if (Fl::event_original_key() != 'a')
             return;

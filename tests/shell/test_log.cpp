@@ -14,7 +14,7 @@ namespace {
 
 // Runs each test in a fresh empty folder, where Log.txt is created.
 class LogTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
         char pattern[] = "/tmp/drenchwick-log-XXXXXX";

@@ -18,7 +18,7 @@ void fakeSleep() {
 }
 
 class PacingTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         fakeNow = 1000;
         sleeps = 0;

@@ -10,7 +10,7 @@
 // A Game wired to the recording graphics engine and the scripted input engine
 // through the globals the rules use. The street starts as a fresh Game's.
 class PlayFixture : public ::testing::Test {
-  protected:
+protected:
     using Keys = ScriptedInputEngine::Keys;
 
     PlayFixture() {

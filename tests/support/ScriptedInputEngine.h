@@ -41,9 +41,7 @@ public:
     bool keyDown(int key) override { return current.count(key) > 0; }
     int mouseX() override { return 0; }
     int mouseY() override { return 0; }
-    bool buttonTransition(int, bool wasDown, bool isDown) override {
-        return !wasDown && !isDown;
-    }
+    bool buttonTransition(int, bool wasDown, bool isDown) override { return !wasDown && !isDown; }
     bool buttonWasDown(int) override { return false; }
     bool buttonDown(int) override { return false; }
 

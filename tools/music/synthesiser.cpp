@@ -68,7 +68,7 @@ double pulseWave(double phase, double dt, double duty) {
 
 // Fixed-seed xorshift: the drums sound the same in every render.
 class NoiseSource {
-  public:
+public:
     explicit NoiseSource(uint32_t seed) : state(seed) {}
     // Next white-noise sample, -1 .. +1.
     double next() {
@@ -78,7 +78,7 @@ class NoiseSource {
         return static_cast<int32_t>(state) / 2147483648.0;
     }
 
-  private:
+private:
     uint32_t state;
 };
 

@@ -25,7 +25,7 @@ struct Lane {
 };
 
 class Parser {
-  public:
+public:
     Parser(Tune& tune, std::string& error) : tune(tune), error(error) {}
 
     bool parse(const std::string& source) {
@@ -44,7 +44,7 @@ class Parser {
         return finish();
     }
 
-  private:
+private:
     Tune& tune;
     std::string& error;
     int lineNumber = 0;
