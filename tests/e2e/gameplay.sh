@@ -106,6 +106,22 @@ mount_first_hydrant() {
   xdotool keyup a
 }
 
+# Where the street tiles of the first row stand: the x of the one light-grey
+# fleck that every tile has in its fifth row (logical y 70).
+tile_row() {
+  convert "$1" -crop 640x1+0+140 +repage -depth 8 txt:- | pixels_awk 'r == 112 && g == 116 && b == 132 { printf "%d ", x }'
+}
+# The tiles moved when none stands where one stood at the start (a zombie in
+# front of a tile only hides it).
+tiles_moved() {
+  local now
+  now=$(tile_row "$1")
+  [ -n "$now" ] && awk -v start="$tiles_at_start" -v now="$now" 'BEGIN {
+    split(start, s, " "); for (i in s) at[s[i]] = 1
+    n = split(now, p, " "); for (i = 1; i <= n; i++) if (p[i] in at) exit 1
+  }'
+}
+
 score_region() { convert "$1" -crop 120x24+40+0 +repage -depth 8 txt:- | md5sum; }
 score_changed() { [ "$(score_region "$1")" != "$first_score" ]; }
 
@@ -179,13 +195,12 @@ scroll)
   wait_for_window
   wait_for_screen 60 title title_shown || fail "no title screen"
   press_until 10 space play play_shown || fail "no play"
-  before=$(convert "$SHOT" -crop 640x1+0+140 +repage -depth 8 txt:- | md5sum)
+  tiles_at_start=$(tile_row "$SHOT")
   focus_game
   xdotool keydown Right
+  wait_for_screen 60 scrolled tiles_moved || fail "the street's tiles did not move: no scrolling"
   wait_for_screen 60 zombies zombies_shown || fail "no zombies came after walking past the first hydrant trigger"
   xdotool keyup Right
-  after=$(convert "$SHOT" -crop 640x1+0+140 +repage -depth 8 txt:- | md5sum)
-  [ "$before" != "$after" ] || fail "the street's tiles did not move: no scrolling"
   ;;
 *)
   fail "unknown case $1"
