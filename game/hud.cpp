@@ -1,5 +1,6 @@
 #include "game/engines.h"
 #include "game/rules.h"
+#include "game/titleScreen.h"
 
 #include <cstdio>
 
@@ -15,12 +16,9 @@ const float waterGaugeFill[4] = {0.5f, 0.5f, 1, 1};
 // A full bar's fill covers its 20-pixel track.
 const float barTrackWidth = 20.0f;
 
-struct TitleLine {
-    float y;
-    const char* text;
-};
+} // namespace
 
-const TitleLine titleLines[] = {
+const TitleLine titleLines[titleLineCount] = {
     {20, "DRENCHWICK!"},
     {35, "by the Drenchwick team, 2026"},
     {45, "specially for Quillfest32"},
@@ -39,6 +37,8 @@ const TitleLine titleLines[] = {
     {200, "GOOD LUCK!"},
     {220, "press SPACE to start!"},
 };
+
+namespace {
 
 void drawText(float x, float y, const char* text, const float colour[4]) {
     graphicEngine->drawText(x, y, text, colour[0], colour[1], colour[2], colour[3]);

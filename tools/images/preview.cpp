@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/titleScreen.h"
 #include "tools/images/bmpReader.h"
 #include "tools/images/bmpWriter.h"
 
@@ -171,27 +172,8 @@ void drawHud(Canvas& screen, const Images& images, bool gameOver, const std::str
 Canvas titleScreen(const Images& images) {
     Canvas screen;
     screen.resize(320, 240);
-    const std::pair<int, const char*> lines[] = {
-        {20, "DRENCHWICK!"},
-        {35, "by the Drenchwick team, 2026"},
-        {45, "specially for Quillfest32"},
-        {62, "HOW TO PLAY"},
-        {75, "Come to hydrant and hold A."},
-        {85, "After mounting fire hose"},
-        {95, "you will be able shot by water jets!"},
-        {105, "Press S to do that."},
-        {115, "Press A again to unmount the hose."},
-        {130, "Kill as many zombies as you can!"},
-        {140, "Collect bonuses to raise your abilities!"},
-        {155, "Be careful!"},
-        {165, "Your fire hose has limited lenght."},
-        {175, "Also every hydrant has"},
-        {185, "limited amount of water."},
-        {200, "GOOD LUCK!"},
-        {220, "press SPACE to start!"},
-    };
-    for (const auto& line : lines) {
-        drawText(screen, images, 160, line.first, line.second, green);
+    for (const TitleLine& line : titleLines) {
+        drawText(screen, images, 160, static_cast<int>(line.y), line.text, green);
     }
     drawText(screen, images, 160, 0, "fps=58.824", green);
     return screen;
