@@ -3,29 +3,13 @@
 #include "graphics/TextLayout.h"
 #include "graphics/ZGraphicEngineAdapter.h"
 #include "graphics/ZGraphicEngineOpenGL.h"
-#include "tests/graphics/BitmapWriter.h"
-#include "tests/graphics/TemporaryDirectory.h"
+#include "tests/graphics/OpenGLWindowFixture.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Gl_Window.H>
-#include <FL/gl.h>
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 namespace {
-
-const int windowWidth = 640;
-const int windowHeight = 480;
-
-// A window that only remembers that it has been drawn, i.e. its context exists.
-class ProbeWindow : public Fl_Gl_Window {
-public:
-    ProbeWindow() : Fl_Gl_Window(0, 0, windowWidth, windowHeight, "graphics test") {}
-    bool drawn = false;
-    void draw() override { drawn = true; }
-};
 
 struct Colour {
     int r, g, b;
@@ -63,47 +47,7 @@ GLint boundTexture() {
 
 } // namespace
 
-class OpenGLEngine : public InTemporaryDirectory {
-protected:
-    static void SetUpTestSuite() {
-        window = new ProbeWindow();
-        window->show();
-        // Poll until the window's context has been created by its first draw.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!window->drawn && std::chrono::steady_clock::now() < deadline)
-            Fl::wait(0.1);
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-
-    void SetUp() override {
-        InTemporaryDirectory::SetUp();
-        ASSERT_TRUE(window->drawn) << "the window was never drawn: no display?";
-        window->make_current();
-        glMatrixMode(GL_MODELVIEW);
-        engine = std::make_unique<ge::ZGraphicEngineOpenGL>(windowWidth, windowHeight);
-        openGLEngine = engine.get();
-    }
-    void TearDown() override {
-        engine.reset();
-        openGLEngine = nullptr;
-        InTemporaryDirectory::TearDown();
-    }
-
-    // Loads a width x height image of the given pixels into the slot.
-    void load(const char* alphaMode, int slot, int width, int height, const PixelColour& colour) {
-        const std::string path = "image" + std::to_string(slot) + ".bmp";
-        writeFile(path, makeBitmap({width, height}, colour));
-        loadTexture(alphaMode, slot, path.c_str());
-    }
-
-    static ProbeWindow* window;
-    std::unique_ptr<ge::ZGraphicEngineOpenGL> engine;
-};
-
-ProbeWindow* OpenGLEngine::window = nullptr;
+using OpenGLEngine = InOpenGLWindow;
 
 TEST_F(OpenGLEngine, StartsWithTheRenderTextureAndDeletesItsTexturesAtTheEnd) {
     EXPECT_NE(engine->textureId[0], 0u);

@@ -5,29 +5,13 @@
 // in a real window (under Xvfb) and the frame buffers are compared byte for byte.
 #include "graphics/TextLayout.h"
 #include "graphics/ZGraphicEngineOpenGL.h"
-#include "tests/graphics/BitmapWriter.h"
-#include "tests/graphics/TemporaryDirectory.h"
+#include "tests/graphics/OpenGLWindowFixture.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Gl_Window.H>
-#include <FL/gl.h>
-#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
 
 namespace {
-
-const int windowWidth = 640;
-const int windowHeight = 480;
-
-// A window that only remembers that it has been drawn, i.e. its context exists.
-class ProbeWindow : public Fl_Gl_Window {
-public:
-    ProbeWindow() : Fl_Gl_Window(0, 0, windowWidth, windowHeight, "quad runs test") {}
-    bool drawn = false;
-    void draw() override { drawn = true; }
-};
 
 std::vector<unsigned char> readFrameBuffer() {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(windowWidth) * windowHeight * 4);
@@ -86,28 +70,10 @@ void drawQuadAlone(const ge::ZGraphicEngineOpenGL& engine, int slot, const ge::Q
 
 } // namespace
 
-class OpenGLQuadRuns : public InTemporaryDirectory {
+class OpenGLQuadRuns : public InOpenGLWindow {
 protected:
-    static void SetUpTestSuite() {
-        window = new ProbeWindow();
-        window->show();
-        // Poll until the window's context has been created by its first draw.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!window->drawn && std::chrono::steady_clock::now() < deadline)
-            Fl::wait(0.1);
-    }
-    static void TearDownTestSuite() {
-        delete window;
-        window = nullptr;
-    }
-
     void SetUp() override {
-        InTemporaryDirectory::SetUp();
-        ASSERT_TRUE(window->drawn) << "the window was never drawn: no display?";
-        window->make_current();
-        glMatrixMode(GL_MODELVIEW);
-        engine = std::make_unique<ge::ZGraphicEngineOpenGL>(windowWidth, windowHeight);
-        openGLEngine = engine.get();
+        InOpenGLWindow::SetUp();
         // Images of sizes that are no powers of two, so the slots' scales differ;
         // black is transparent in the "Auto" ones.
         load("Auto", ge::fontSlot, 128, 128, [](int x, int y) {
@@ -119,23 +85,7 @@ protected:
         });
         load("Auto", 7, 5, 3, distinctColour);
     }
-    void TearDown() override {
-        engine.reset();
-        openGLEngine = nullptr;
-        InTemporaryDirectory::TearDown();
-    }
-
-    void load(const char* alphaMode, int slot, int width, int height, const PixelColour& colour) {
-        const std::string path = "image" + std::to_string(slot) + ".bmp";
-        writeFile(path, makeBitmap({width, height}, colour));
-        loadTexture(alphaMode, slot, path.c_str());
-    }
-
-    static ProbeWindow* window;
-    std::unique_ptr<ge::ZGraphicEngineOpenGL> engine;
 };
-
-ProbeWindow* OpenGLQuadRuns::window = nullptr;
 
 TEST_F(OpenGLQuadRuns, QuadsInRowsGiveThePictureOfQuadsDrawnAlone) {
     const std::vector<SceneStep> scene = crowdedScene();
