@@ -88,6 +88,11 @@ struct DamagedRecording {
     const char* error;
 };
 
+// Names the case in test reports instead of dumping its bytes.
+void PrintTo(const DamagedRecording& recording, std::ostream* out) {
+    *out << recording.what;
+}
+
 class DamagedRecordingTest : public ::testing::TestWithParam<DamagedRecording> {};
 
 TEST_P(DamagedRecordingTest, IsRefusedWithTheLineAndTheFault) {
