@@ -1,4 +1,5 @@
 #include "game/rules.h"
+#include "tests/support/Streets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,30 +9,12 @@
 
 namespace {
 
-// The player at (100, 100) on a street without hydrants.
-Game openStreet() {
-    Game game;
-    game.hydrants.clear();
-    game.playerX = 100;
-    game.playerY = 100;
-    return game;
-}
-
 Bonus bonusAt(float x, float y, int type) {
     Bonus bonus;
     bonus.x = x;
     bonus.y = y;
     bonus.type = type;
     return bonus;
-}
-
-Zombie zombieAt(float x, float y, int hp, int deathTimer) {
-    Zombie zombie;
-    zombie.x = x;
-    zombie.y = y;
-    zombie.hp = hp;
-    zombie.deathTimer = deathTimer;
-    return zombie;
 }
 
 } // namespace
@@ -47,7 +30,7 @@ TEST(Bonuses, PickedUpOnlyStrictlyWithinEightPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
-        Game game = openStreet();
+        Game game = streetWithPlayerAt(100, 100);
         game.bonuses.push_back(bonusAt(game.playerX + c.dx, game.playerY + c.dy, BonusHose));
         DrawList drawList;
         collectBonuses(game, drawList);
@@ -93,7 +76,7 @@ TEST(Bonuses, EveryTypeHasItsMessageAndItsEffect) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(std::string(bonusMessage(c.type)), c.message);
-        Game game = openStreet();
+        Game game = streetWithPlayerAt(100, 100);
         game.playerHp = 95;
         game.score = 49;
         game.zombies.push_back(zombieAt(300, 100, 7, 0));
@@ -113,7 +96,7 @@ TEST(Bonuses, EveryTypeHasItsMessageAndItsEffect) {
 }
 
 TEST(Bonuses, TwoWithinReachAreBothTakenAndTheLaterMessageShows) {
-    Game game = openStreet();
+    Game game = streetWithPlayerAt(100, 100);
     game.messageTimer = 12;
     game.message = "increase your speed!";
     game.bonuses.push_back(bonusAt(300, 100, BonusSpeed)); // out of reach
@@ -138,7 +121,7 @@ TEST(Bonuses, TwoWithinReachAreBothTakenAndTheLaterMessageShows) {
 }
 
 TEST(Bonuses, PictureByTypeAtTheGroundPoint) {
-    Game game = openStreet();
+    Game game = streetWithPlayerAt(100, 100);
     game.cameraX = 40;
     for (int type = 0; type < 7; ++type)
         game.bonuses.push_back(bonusAt(200.5f + type, 150, type));
@@ -162,7 +145,7 @@ TEST(Bonuses, PictureByTypeAtTheGroundPoint) {
 }
 
 TEST(Bonuses, ADroppedBonusLiesUntakenWithADrawnType) {
-    Game game = openStreet();
+    Game game = streetWithPlayerAt(100, 100);
     std::srand(4);
     for (int i = 0; i < 20; ++i)
         dropBonus(game, 10.5f + i, 20);

@@ -1,17 +1,9 @@
 #include "game/rules.h"
+#include "tests/support/Streets.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// An empty street: no hydrants, the player far away from the mover at (50, 100).
-Game emptyStreet() {
-    Game game;
-    game.hydrants.clear();
-    game.playerX = 1000;
-    game.playerY = 100;
-    return game;
-}
 
 struct ZombieCase {
     const char* name;
@@ -36,7 +28,7 @@ const ZombieCase zombieCases[] = {
 
 TEST(PlaceFree, ZombieBoxBoundsAroundTheTarget) {
     for (const ZombieCase& c : zombieCases) {
-        Game game = emptyStreet();
+        Game game = streetWithPlayerAt(1000, 100);
         Zombie zombie;
         zombie.x = c.zombieX;
         zombie.y = c.zombieY;
@@ -47,7 +39,7 @@ TEST(PlaceFree, ZombieBoxBoundsAroundTheTarget) {
 }
 
 TEST(PlaceFree, HydrantsAndThePlayerAreObstacles) {
-    Game game = emptyStreet();
+    Game game = streetWithPlayerAt(1000, 100);
     game.hydrants.push_back({60, 100, 0, 1000});
     EXPECT_FALSE(isPlaceFree(game, 50, 100, 2, 0)) << "hydrant 8 right of the target";
     EXPECT_TRUE(isPlaceFree(game, 50, 100, 1.5f, 0)) << "hydrant 8.5 right of the target";
@@ -60,7 +52,7 @@ TEST(PlaceFree, HydrantsAndThePlayerAreObstacles) {
 }
 
 TEST(PlaceFree, TheMoverItselfIsPassedOverButNotANeighbourInsideItsBox) {
-    Game game = emptyStreet();
+    Game game = streetWithPlayerAt(1000, 100);
     game.playerX = 50;
     game.playerY = 100;
     // The player moving away from his own point is not blocked by himself...

@@ -1,5 +1,6 @@
 #include "game/rules.h"
 #include "tests/support/InstalledEngines.h"
+#include "tests/support/Streets.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,6 @@ Game mountedStreet() {
     return game;
 }
 
-// A street with no hydrants and no one on it, the player far away.
-Game emptyStreet() {
-    Game game;
-    game.hydrants.clear();
-    game.playerX = 1000;
-    game.playerY = 1000;
-    return game;
-}
-
 WaterJet levelJet(float x, float y, float vx, float height = 4) {
     WaterJet jet;
     jet.x = x;
@@ -35,14 +27,6 @@ WaterJet levelJet(float x, float y, float vx, float height = 4) {
     jet.height = height;
     jet.gravityDelay = 10;
     return jet;
-}
-
-Zombie zombieAt(float x, float y, int hp = 10) {
-    Zombie zombie;
-    zombie.x = x;
-    zombie.y = y;
-    zombie.hp = hp;
-    return zombie;
 }
 
 // One frame of firing with S held or not; returns the number of jets it appended.
@@ -152,7 +136,7 @@ TEST(WaterJets, TwoJetsLeaveInTheFacingDirectionWithTheirDrawnSpeeds) {
 }
 
 TEST(WaterJets, AJetFliesTenMovesLevelFallsTenAndSplashesOnTheTwentieth) {
-    Game game = emptyStreet();
+    Game game = streetWithPlayerAt(1000, 1000);
     game.cameraX = 30;
     game.waterJets.push_back(levelJet(50, 60, 2.0f));
     game.waterJets[0].vy = 0.05f;
@@ -194,7 +178,7 @@ TEST(WaterJets, AJetFliesTenMovesLevelFallsTenAndSplashesOnTheTwentieth) {
 }
 
 TEST(WaterJets, RemovalKeepsTheOrderOfTheJetsAboveTheLimit) {
-    Game game = emptyStreet();
+    Game game = streetWithPlayerAt(1000, 1000);
     for (float height : {0.0f, -0.1f, -0.09f, 2.0f, -0.4f})
         game.waterJets.push_back(levelJet(0, 0, 1, height));
     removeFallenJets(game);
@@ -216,7 +200,7 @@ TEST(WaterJets, HitsOnlyStrictlyInsideTheBoxAndAboveHeightOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy << " at " << c.height);
-        Game game = emptyStreet();
+        Game game = streetWithPlayerAt(1000, 1000);
         game.zombies.push_back(zombieAt(200 + c.dx, 100 + c.dy));
         game.waterJets.push_back(levelJet(200, 100, 3.0f, c.height));
         hitZombies(game);
@@ -226,7 +210,7 @@ TEST(WaterJets, HitsOnlyStrictlyInsideTheBoxAndAboveHeightOne) {
 }
 
 TEST(WaterJets, EachOverlappingJetPushesAndHurtsAndALaterOneSeesThePush) {
-    Game game = emptyStreet();
+    Game game = streetWithPlayerAt(1000, 1000);
     game.zombies.push_back(zombieAt(200, 100));
     game.waterJets.push_back(levelJet(195, 100, 4.0f));    // pushes it to 202
     game.waterJets.push_back(levelJet(195, 100, 4.0f));    // 7 away now: pushes it to 204
@@ -239,7 +223,7 @@ TEST(WaterJets, EachOverlappingJetPushesAndHurtsAndALaterOneSeesThePush) {
 }
 
 TEST(WaterJets, ARefusedKnockBackStillHurts) {
-    Game game = emptyStreet();
+    Game game = streetWithPlayerAt(1000, 1000);
     game.hydrants.push_back({210, 100, 0, 1000}); // the push to 202 would enter its box
     game.zombies.push_back(zombieAt(200, 100));
     game.waterJets.push_back(levelJet(198, 100, 4.0f));
@@ -261,7 +245,7 @@ TEST(WaterJets, KillsScoreAndEveryFiftiethDropsABonusWhereTheZombieWasPushed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scoreBefore << " hp " << c.hp);
-        Game game = emptyStreet();
+        Game game = streetWithPlayerAt(1000, 1000);
         game.score = c.scoreBefore;
         game.zombies.push_back(zombieAt(200, 100, c.hp));
         game.zombies[0].deathTimer = c.hp == 0 ? 4 : 0;

@@ -1,4 +1,5 @@
 #include "game/rules.h"
+#include "tests/support/Streets.h"
 
 #include <gtest/gtest.h>
 
@@ -6,24 +7,6 @@
 #include <cstdlib>
 
 namespace {
-
-// A street without hydrants, the player at (100, 100).
-Game openStreet() {
-    Game game;
-    game.hydrants.clear();
-    game.playerX = 100;
-    game.playerY = 100;
-    return game;
-}
-
-Zombie zombieAt(float x, float y, int hp = 10, int deathTimer = 0) {
-    Zombie zombie;
-    zombie.x = x;
-    zombie.y = y;
-    zombie.hp = hp;
-    zombie.deathTimer = deathTimer;
-    return zombie;
-}
 
 // The chase step as the rules describe it, drawing the x wobble, then the y wobble.
 void replayChaseStep(const Game& game, const Zombie& zombie, float& stepX, float& stepY) {
@@ -53,7 +36,7 @@ TEST(Zombies, ContactHurtsOnlyStrictlyInsideTheBox) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
-        Game game = openStreet();
+        Game game = streetWithPlayerAt(100, 100);
         std::srand(1);
         game.zombies.push_back(zombieAt(game.playerX + c.dx, game.playerY + c.dy));
         DrawList drawList;
@@ -64,7 +47,7 @@ TEST(Zombies, ContactHurtsOnlyStrictlyInsideTheBox) {
 }
 
 TEST(Zombies, EveryTouchingZombieCostsAHitPointUntilTheGameIsOver) {
-    Game game = openStreet();
+    Game game = streetWithPlayerAt(100, 100);
     std::srand(1);
     game.playerHp = 2;
     game.zombies.push_back(zombieAt(103, 100));
@@ -82,7 +65,7 @@ TEST(Zombies, EveryTouchingZombieCostsAHitPointUntilTheGameIsOver) {
 }
 
 TEST(Zombies, ADyingZombieStillHurtsButNoLongerWalks) {
-    Game game = openStreet();
+    Game game = streetWithPlayerAt(100, 100);
     std::srand(1);
     game.zombies.push_back(zombieAt(105, 103, 0, 8));
     DrawList drawList;
@@ -97,7 +80,7 @@ TEST(Zombies, AFreeStepFollowsTheWobbleAndABlockedOneIsNotTakenAtAll) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(seed);
         // The player far below, so that the step always goes down whatever the wobble.
-        Game game = openStreet();
+        Game game = streetWithPlayerAt(100, 100);
         game.playerY = 200;
         game.zombies.push_back(zombieAt(100, 20));
         std::srand(seed);
@@ -140,7 +123,7 @@ TEST(Zombies, AWobbleThatCancelsTheDistanceStepsStraightDown) {
         if (a == 20 && b == 0)
             break;
     }
-    Game game = openStreet();
+    Game game = streetWithPlayerAt(100, 100);
     game.zombies.push_back(zombieAt(120, 100));
     std::srand(seed);
     DrawList drawList;
@@ -158,7 +141,7 @@ TEST(Zombies, WalkingPicturesAlternateEveryEightFramesAndFaceThePlayer) {
     const Case cases[] = {{60, 0, true}, {140, 0, false}, {260, 200, false}, {99.5f, 50, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        Game game = openStreet();
+        Game game = streetWithPlayerAt(100, 100);
         game.cameraX = c.cameraX;
         game.zombieSpeed = 0; // keep it in place to check the geometry
         game.zombies.push_back(zombieAt(c.x, 150));
@@ -186,7 +169,7 @@ TEST(Zombies, WalkingPicturesAlternateEveryEightFramesAndFaceThePlayer) {
 }
 
 TEST(Zombies, ADeathShowsTwoPicturesThenTheZombieIsRemoved) {
-    Game game = openStreet();
+    Game game = streetWithPlayerAt(100, 100);
     std::srand(1);
     game.zombies.push_back(zombieAt(250, 200, 0, 10)); // killed in the frame before
     game.zombies.push_back(zombieAt(20, 200));
@@ -216,7 +199,7 @@ TEST(Zombies, ADeathShowsTwoPicturesThenTheZombieIsRemoved) {
 }
 
 TEST(Zombies, RemovalKeepsTheOrderAndDropsTheFinishedAndTheLeftBehind) {
-    Game game = openStreet();
+    Game game = streetWithPlayerAt(100, 100);
     game.cameraX = 250;
     game.zombies = {
         zombieAt(150, 100),        // exactly 100 behind the left edge: gone

@@ -2,8 +2,7 @@
 
 #include "game/engines.h"
 #include "game/rules.h"
-#include "tests/support/RecordingGraphicEngine.h"
-#include "tests/support/ScriptedInputEngine.h"
+#include "tests/support/InstalledEngines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +11,6 @@
 class PlayFixture : public ::testing::Test {
 protected:
     using Keys = ScriptedInputEngine::Keys;
-
-    PlayFixture() {
-        graphicEngine = &graphics;
-        inputEngine = &input;
-        currentGame = &game;
-    }
-    ~PlayFixture() override {
-        graphicEngine = nullptr;
-        inputEngine = nullptr;
-        currentGame = nullptr;
-    }
 
     // Takes the next input snapshot with exactly these keys held and forgets
     // what was drawn before, so the recording holds one frame's drawing.
@@ -37,7 +25,8 @@ protected:
         return gameFrame();
     }
 
-    RecordingGraphicEngine graphics;
-    ScriptedInputEngine input;
     Game game;
+    InstalledEngines engines{&game};
+    RecordingGraphicEngine& graphics = engines.graphics;
+    ScriptedInputEngine& input = engines.input;
 };
