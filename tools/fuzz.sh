@@ -65,11 +65,13 @@ show_new_artefacts() {
   fi
 }
 
-# The sanitizers name functions and lines in their reports only with llvm-symbolizer.
-command -v llvm-symbolizer >/dev/null ||
-  echo "note: llvm-symbolizer is missing (Debian package llvm-14): reports will show bare addresses"
-
 section "Build the bitmap fuzzer with clang ($build)"
+# The sanitizers name functions and lines in their reports only with llvm-symbolizer.
+if ! command -v llvm-symbolizer >/dev/null; then
+  echo "llvm-symbolizer is missing (Debian package llvm): run tools/install-deps.sh test"
+  record "fuzzer build" FAILED
+  finish
+fi
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: run tools/install-deps.sh test"
   record "fuzzer build" FAILED

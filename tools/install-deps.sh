@@ -4,9 +4,9 @@
 set -euo pipefail
 
 play_packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libgl1-mesa-dri
-  libopenal-dev libmpg123-dev libgtest-dev libbenchmark-dev)
-test_packages=(xvfb xauth xdotool x11-xserver-utils x11-utils imagemagick sox lame
-  clang libclang-rt-14-dev llvm-14)
+  libopenal-dev libmpg123-dev)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-utils imagemagick sox lame
+  clang libclang-rt-14-dev llvm mmdebstrap)
 
 case "${1:-}" in
 play) wanted=("${play_packages[@]}") ;;

@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh" play
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRENCHWICK_TESTS=OFF >/dev/null
 cmake --build "$root/build" --target drenchwick -j"$(nproc)"
 cd "$root/build"
 exec ./drenchwick "$@"

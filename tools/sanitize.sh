@@ -59,11 +59,13 @@ finish() {
   exit $?
 }
 
-# The sanitizers name functions and lines in their reports only with llvm-symbolizer.
-command -v llvm-symbolizer >/dev/null ||
-  echo "note: llvm-symbolizer is missing (Debian package llvm-14): reports will show bare addresses"
-
 section "Build with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_build)"
+# The sanitizers name functions and lines in their reports only with llvm-symbolizer.
+if ! command -v llvm-symbolizer >/dev/null; then
+  echo "llvm-symbolizer is missing (Debian package llvm): run tools/install-deps.sh test"
+  record "sanitizer build" FAILED
+  finish
+fi
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: run tools/install-deps.sh test"
   record "sanitizer build" FAILED

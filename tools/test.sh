@@ -42,7 +42,7 @@ part() {
 
 build="$root/build"
 configure_and_build() {
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRENCHWICK_TESTS=ON >/dev/null &&
     cmake --build "$build" -j"$jobs"
 }
 run_ctest() { (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600); }
