@@ -7,6 +7,7 @@
 
 set -u
 E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$E2E_DIR/../support/xserver.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -14,35 +15,17 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS COMMAND...: polls the command every 0.1 s.
-wait_until() {
-  local limit=$(($1 * 10)) i=0
-  shift
-  while ! "$@" >/dev/null 2>&1; do
-    i=$((i + 1))
-    [ $i -ge $limit ] && return 1
-    sleep 0.1
-  done
-  return 0
-}
-
 cleanup() {
   [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+  x_stop
   [ -n "${RUN:-}" ] && [ -z "${KEEP_RUN:-}" ] && rm -rf "$RUN"
   return 0
 }
 trap cleanup EXIT
 
 start_xvfb() {
-  local fdfile
-  fdfile=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$fdfile" 2>/dev/null &
-  XVFB_PID=$!
-  wait_until 30 test -s "$fdfile" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$fdfile")"
-  rm -f "$fdfile"
-  xset r on || fail "cannot turn key auto-repeat on" # as on a player's desktop
+  x_start || fail "Xvfb did not start"
+  x_key_repeat on || fail "cannot turn key auto-repeat on" # as on a player's desktop
 }
 
 # make_run_folder: copies the data files into a fresh folder; the game runs in run/.
@@ -58,11 +41,7 @@ start_game() {
   GAME_PID=$!
 }
 
-game_window() {
-  local id
-  id=$(xdotool search --name "Quillfest32 Drenchwick" 2>/dev/null | head -n1)
-  [ -n "$id" ] && echo "$id"
-}
+game_window() { x_window_named "Quillfest32 Drenchwick"; }
 
 wait_for_window() {
   wait_until 60 game_window || fail "the game window did not appear"
@@ -110,7 +89,7 @@ $rules"
 }
 
 # key_press KEY, key_hold KEY SECONDS: keyboard input to the focused game window.
-focus_game() { xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"; }
+focus_game() { x_focus "$WINDOW"; }
 key_press() {
   focus_game
   xdotool keydown "$1"

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Proves the README's set-up on a machine that has nothing installed: a
+# minimal Debian 12 root made fresh with mmdebstrap, the committed files of
+# this checkout copied in (git archive HEAD), and inside it, in this order:
+#   1. only what this check needs to watch a window: xvfb, xauth, xdotool
+#   2. the README's play command as the README writes it, under an Xvfb, with
+#      ALSOFT_DRIVERS=null as the README says for machines without a sound
+#      card: the window appears, Escape ends it with "goodbye" and exit code 0
+#   3. the README's test command as written: exit code 0
+#   4. the Debian package, made there by tools/make-deb.sh, installed and
+#      checked in a second bare root (tests/package/checkInstalled.sh)
+# Needs root, or sudo. Prints "fresh machine: passed" or "... failed" last.
+set -uo pipefail
+source_root="$(cd "$(dirname "$0")/.." && pwd)"
+
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null; then
+    exec sudo --preserve-env=DRENCHWICK_FRESH_ROOT_CACHE bash "$0" "$@"
+  fi
+  echo "The fresh-machine check makes a Debian root and works inside it with chroot,"
+  echo "which needs root or sudo; this user has neither."
+  echo "fresh machine: failed"
+  exit 1
+fi
+
+source "$source_root/tools/fresh-root.sh"
+trap fresh_root_remove_all EXIT
+artefacts=${ARTEFACTS:-$source_root/build/artefacts/fresh-machine}
+mkdir -p "$artefacts"
+work=$(mktemp -d "${TMPDIR:-/var/tmp}/drenchwick-fresh-XXXXXX")
+steps=()
+failed=0
+
+# step NAME COMMAND...: runs one step with its time; a failed step ends the check.
+step() {
+  local name=$1 start=$SECONDS
+  shift
+  echo
+  echo "==== fresh machine: $name"
+  if "$@"; then
+    steps+=("$(printf '%-52s %5d s  ok' "$name" $((SECONDS - start)))")
+    return 0
+  fi
+  steps+=("$(printf '%-52s %5d s  FAILED' "$name" $((SECONDS - start)))")
+  failed=1
+  finish
+}
+
+finish() {
+  echo
+  echo "==== fresh machine: summary"
+  printf '%s\n' "${steps[@]}"
+  fresh_root_remove_all || failed=1
+  rm -rf "$work"
+  if [ "$failed" -eq 0 ]; then echo "fresh machine: passed"; else echo "fresh machine: failed"; fi
+  exit "$failed"
+}
+
+# The README's two commands, as its first shell block writes them.
+readme_command() {
+  awk '/^```sh/ { block++; next } /^```/ { if (block == 1) exit } block == 1' "$source_root/README.md" |
+    grep -m1 -E "^bash tools/$1\.sh"
+}
+play_command=$(readme_command play)
+test_command=$(readme_command test)
+if [ -z "$play_command" ] || [ -z "$test_command" ]; then
+  echo "the README's first shell block does not hold the play and test commands"
+  steps+=("reading the README's commands: FAILED")
+  failed=1
+  finish
+fi
+echo "play command: $play_command"
+echo "test command: $test_command"
+
+machine=$work/machine
+project=/root/drenchwick
+
+make_machine() {
+  fresh_root_make "$machine" &&
+    mkdir -p "$machine$project" &&
+    git -C "$source_root" archive HEAD | tar -x -C "$machine$project"
+}
+
+install_window_tools() {
+  fresh_root_run "$machine" bash -c 'apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth xdotool >/dev/null'
+}
+
+# The play command builds first, so the window may take many minutes.
+play_from_readme() {
+  fresh_root_run "$machine" env PROJECT="$project" PLAY_COMMAND="$play_command" bash -c '
+    source "$PROJECT/tests/support/xserver.sh"
+    x_start || exit 1
+    trap x_stop EXIT
+    cd "$PROJECT"
+    ALSOFT_DRIVERS=null bash -c "$PLAY_COMMAND" >/tmp/play.txt 2>&1 &
+    game=$!
+    title="Quillfest32 Drenchwick"
+    while ! x_window_named "$title" >/dev/null; do
+      if ! kill -0 $game 2>/dev/null; then
+        tail -n 40 /tmp/play.txt
+        echo "the play command ended before the window appeared"
+        exit 1
+      fi
+      sleep 1
+    done
+    echo "the window is there"
+    x_focus "$(x_window_named "$title")"
+    xdotool key Escape
+    if ! wait_until 60 bash -c "! kill -0 $game"; then
+      tail -n 20 /tmp/play.txt
+      echo "Escape did not end the game"
+      exit 1
+    fi
+    wait $game
+    code=$?
+    tail -n 5 /tmp/play.txt
+    [ $code -eq 0 ] || { echo "exit code $code, not 0"; exit 1; }
+    [ "$(tail -n 1 /tmp/play.txt)" = goodbye ] || { echo "the last line is not goodbye"; exit 1; }
+  '
+}
+
+test_from_readme() {
+  fresh_root_run "$machine" env PROJECT="$project" TEST_COMMAND="$test_command" \
+    DRENCHWICK_IN_FRESH_ROOT=1 bash -c 'cd "$PROJECT" && bash -c "$TEST_COMMAND"'
+}
+
+make_package() {
+  fresh_root_run "$machine" bash -c "cd $project && bash tools/make-deb.sh" &&
+    cp "$machine$project"/build-release/drenchwick_*.deb "$work/"
+}
+
+package=$work/player
+check_package() {
+  fresh_root_make "$package" &&
+    mkdir -p "$package/check" &&
+    cp "$work"/drenchwick_*.deb "$source_root/tests/package/checkInstalled.sh" \
+      "$source_root/tests/support/xserver.sh" "$package/check/" &&
+    fresh_root_run "$package" bash /check/checkInstalled.sh /check/drenchwick_*.deb /check/artefacts
+  local status=$?
+  cp -r "$package/check/artefacts/." "$artefacts/" 2>/dev/null
+  return $status
+}
+
+step "a bare Debian 12 root, the checkout copied in" make_machine
+step "xvfb, xauth and xdotool for watching the window" install_window_tools
+step "the play command: the window, then Escape" play_from_readme
+step "the test command" test_from_readme
+step "the Debian package made there" make_package
+step "the package in a second bare root" check_package
+finish
