@@ -91,8 +91,8 @@ std::vector<std::string> summariesOfRandomRun(unsigned seed, int frames) {
     for (int frame = 1; frame <= frames; ++frame) {
         session.playFrame(keys.nextKeys());
         if (frame % 50 == 0)
-            summaries.push_back(
-                stateSummary(session.framesPlayed(), session.gameNumber(), session.game()));
+            summaries.push_back(stateSummary(session.framesPlayed(), session.gameNumber(),
+                                             session.game(), session.takeDrawHash()));
     }
     return summaries;
 }

@@ -64,7 +64,8 @@ BotRun playBot(unsigned seed, int frameLimit) {
                                            [](const Bonus& bonus) { return bonus.taken; }));
         events.gameOver = events.gameOver || game.gameOver;
     }
-    run.lastSummary = stateSummary(session.framesPlayed(), session.gameNumber(), session.game());
+    run.lastSummary = stateSummary(session.framesPlayed(), session.gameNumber(), session.game(),
+                                   session.takeDrawHash());
     return run;
 }
 
@@ -94,7 +95,8 @@ TEST(StreetBotTest, WhatItRecordsReplaysToTheSameState) {
     ReplaySession replay(readBack.seed);
     for (const KeySnapshot& keys : readBack.frames)
         replay.playFrame(keys);
-    EXPECT_EQ(stateSummary(replay.framesPlayed(), replay.gameNumber(), replay.game()),
+    EXPECT_EQ(stateSummary(replay.framesPlayed(), replay.gameNumber(), replay.game(),
+                           replay.takeDrawHash()),
               run.lastSummary);
 }
 

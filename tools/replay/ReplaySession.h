@@ -4,13 +4,15 @@
 #include "tools/replay/NullGraphicEngine.h"
 #include "tools/replay/PlaybackInputEngine.h"
 
+#include <cstdint>
+
 struct Game;
 
 // The game as the window runs it, frame by frame, without a window: a null
-// graphics engine, an input engine fed by the caller, and a Game that is
-// replaced by a fresh one whenever gameFrame asks for a restart. rand() is
-// seeded with the session's seed right after every construction of a Game,
-// so that a run depends only on the seed and the keys.
+// graphics engine that hashes what is drawn, an input engine fed by the
+// caller, and a Game that is replaced by a fresh one whenever gameFrame asks
+// for a restart. rand() is seeded with the session's seed right after every
+// construction of a Game, so that a run depends only on the seed and the keys.
 class ReplaySession {
 public:
     // Installs the engines and a fresh Game into the game's globals. The
@@ -32,13 +34,15 @@ public:
     int framesPlayed() const { return frameCount; }
     // 1 for the first Game, one more for each restart.
     int gameNumber() const { return gameCount; }
+    // The hash of every draw call since the last take (see NullGraphicEngine).
+    std::uint64_t takeDrawHash() { return graphics.takeDrawHash(); }
 
 private:
     // Constructs the next Game, seeds rand() and publishes the Game.
     void startGame();
 
     unsigned seed;
-    NullGraphicEngine graphics;
+    NullGraphicEngine graphics{true};
     PlaybackInputEngine input;
     Game* currentGameOfSession = nullptr;
     int frameCount = 0;

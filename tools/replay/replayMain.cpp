@@ -81,14 +81,17 @@ int main(int argc, char** argv) {
     usePlacementIndex = !options.withoutIndex;
     cullHiddenItems = !options.withoutIndex;
     ReplaySession session(recording.seed);
+    // Each line's draw hash covers every frame since the line before, so no
+    // frame's picture goes unseen.
+    const auto summary = [&session] {
+        return stateSummary(session.framesPlayed(), session.gameNumber(), session.game(),
+                            session.takeDrawHash());
+    };
     for (const KeySnapshot& keys : recording.frames) {
         session.playFrame(keys);
         if (session.framesPlayed() % options.summaryEvery == 0)
-            std::printf(
-                "%s\n",
-                stateSummary(session.framesPlayed(), session.gameNumber(), session.game()).c_str());
+            std::printf("%s\n", summary().c_str());
     }
-    std::printf("end %s\n",
-                stateSummary(session.framesPlayed(), session.gameNumber(), session.game()).c_str());
+    std::printf("end %s\n", summary().c_str());
     return 0;
 }
