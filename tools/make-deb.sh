@@ -18,7 +18,11 @@ export CXXFLAGS LDFLAGS
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRENCHWICK_TESTS=OFF >/dev/null
 cmake --build "$build" -j2
 rm -f "$build"/drenchwick_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+if ! (cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1); then
+  cat "$build/cpack.log" >&2
+  echo "make-deb: cpack failed" >&2
+  exit 1
+fi
 
 packages=("$build"/drenchwick_*.deb)
 [ -f "${packages[0]}" ] || {

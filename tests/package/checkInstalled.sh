@@ -74,7 +74,7 @@ section "a. apt-get installs $(basename "$deb") with what it depends on"
 apt-get update -qq || stop "apt-get update"
 # Without recommended packages: the Depends alone must be enough.
 if apt-get install -y -q --no-install-recommends "$deb" >"$work/apt.txt" 2>&1; then
-  grep -E "^(Setting up|Unpacking) " "$work/apt.txt" | sed 's/^/  /'
+  grep -E "^Setting up " "$work/apt.txt" | sed 's/^/  /'
   ok "installed"
 else
   cat "$work/apt.txt"
@@ -102,8 +102,8 @@ for file in /usr/share/games/drenchwick/gfx/{font,system,gfx}.bmp /usr/share/gam
   /usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/drenchwick.png; do
   [ -f "$file" ] || failure "$file is not installed"
 done
-ok "data, desktop entry, metadata, manual page, documents and icons are in place"
 [ ${#failed[@]} -eq 0 ] || finish
+ok "data, desktop entry, metadata, manual page, documents and icons are in place"
 
 section "c. installing what the checks need"
 apt-get install -y -q --no-install-recommends xvfb xauth xdotool imagemagick desktop-file-utils \
