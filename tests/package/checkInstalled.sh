@@ -40,7 +40,9 @@ finish() {
     echo "checkInstalled: PASS"
     exit 0
   fi
-  echo "checkInstalled: FAIL (${#failed[@]}): $(printf '%s; ' "${failed[@]}")"
+  local list
+  list=$(printf '%s; ' "${failed[@]}")
+  echo "checkInstalled: FAIL (${#failed[@]}): ${list%; }"
   exit 1
 }
 # stop WHAT: a failure the later checks cannot do without.
