@@ -16,6 +16,7 @@
 #include "tools/images/artReader.h"
 #include "tools/images/bmpReader.h"
 #include "tools/images/bmpWriter.h"
+#include "tools/images/iconWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -355,6 +356,73 @@ TEST(BitmapWriter, PadsEveryRowToFourBytesAndStoresTheBottomRowFirst) {
         EXPECT_EQ(back.at(0, 0).red, 10);
         EXPECT_EQ(back.at(0, 1).blue, 60);
         fs::remove(path);
+    }
+}
+
+// The icon as another program reads it: ImageMagick's 8-bit RGBA pixels.
+std::vector<unsigned char> decodedByImageMagick(const fs::path& png) {
+    const fs::path raw = png.string() + ".rgba";
+    const std::string command = std::string(CONVERT_PROGRAM) + " '" + png.string() +
+                                "' -depth 8 'rgba:" + raw.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<unsigned char> pixels = readBytes(raw);
+    fs::remove(raw);
+    return pixels;
+}
+
+TEST(IconWriter, ImageMagickReadsTheColoursAndBlackAsTransparent) {
+    // Long runs, rows like the one above, a row unlike it, and black between colours.
+    Canvas canvas;
+    canvas.resize(150, 7);
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            if (y == 4) {
+                canvas.at(x, y) =
+                    Colour{static_cast<std::uint8_t>(x), 200, static_cast<std::uint8_t>(255 - x)};
+            } else if (x % 50 < 40) {
+                canvas.at(x, y) = Colour{206, 46, 42};
+            }
+        }
+    }
+    canvas.at(0, 0) = Colour{0, 0, 1}; // nearly black is opaque
+
+    const fs::path path = fs::temp_directory_path() / "drenchwick-icon-check.png";
+    ASSERT_TRUE(writeIconPng(canvas, path.string()));
+    const std::vector<unsigned char> pixels = decodedByImageMagick(path);
+    fs::remove(path);
+    ASSERT_EQ(pixels.size(), 4u * canvas.width * canvas.height);
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const Colour& c = canvas.at(x, y);
+            const unsigned char* p = &pixels[4 * (y * canvas.width + x)];
+            SCOPED_TRACE("pixel " + std::to_string(x) + ", " + std::to_string(y));
+            if (isBlack(c)) {
+                ASSERT_EQ(p[3], 0);
+            } else {
+                ASSERT_EQ(p[3], 255);
+                ASSERT_EQ(p[0], c.red);
+                ASSERT_EQ(p[1], c.green);
+                ASSERT_EQ(p[2], c.blue);
+            }
+        }
+    }
+}
+
+TEST(IconWriter, ScalesARegionByNearestNeighbour) {
+    Canvas image;
+    image.resize(4, 3);
+    image.at(1, 1) = Colour{1, 0, 0};
+    image.at(2, 1) = Colour{2, 0, 0};
+    image.at(1, 2) = Colour{3, 0, 0};
+    image.at(2, 2) = Colour{4, 0, 0};
+    // The 2 x 2 region at (1, 1) scaled to 3: the first pixel of the region takes two rows and
+    // columns.
+    const Canvas icon = scaleRegion(image, 1, 1, 2, 2, 3);
+    const int expected[3][3] = {{1, 1, 2}, {1, 1, 2}, {3, 3, 4}};
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(icon.at(x, y).red, expected[y][x]) << x << ", " << y;
+        }
     }
 }
 

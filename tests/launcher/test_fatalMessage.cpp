@@ -1,0 +1,75 @@
+#include "launcher/launcher.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const logPath = "/home/ann/.local/state/drenchwick/game/Log.txt";
+const char* const nullOutput = "ALSOFT_DRIVERS=null drenchwick";
+const char* const reinstall = "sudo apt install --reinstall drenchwick";
+
+struct LoggedErrorCase {
+    const char* name;
+    const char* line;
+    const char* advice; // nullptr: no advice known
+};
+
+// Every fatal line of README's Log.txt table.
+const LoggedErrorCase loggedErrorCases[] = {
+    {"noDevice", "SE.error: Cannot open device", nullOutput},
+    {"noContext", "SE.error: Cannot create context", nullOutput},
+    {"missingPicture", "GE.error: Cannot open texture file", reinstall},
+    {"damagedPicture", "GE.error: Do not know this format", reinstall},
+    {"missingMusic", "SE.error: Cannot open ../sfx/music.mp3", reinstall},
+    {"emptyMusic", "SE.error: No audio in ../sfx/music.mp3", reinstall},
+    {"damagedMusic", "SE.error: Mpg123 error: Invalid MPEG header", reinstall},
+    {"soundSetUp", "SE.error: Failed during initializarion of sound engine.", nullptr},
+    {"decoderHandle", "SE.error: Cannot create mpg123 handle.", nullptr},
+    {"decoderInit", "SE.error: Cannot init mpg123 handle.", nullptr},
+    {"musicStart", "SE.error: Failed during starting new music.", nullptr},
+    {"musicChunk", "SE.error: Failed during decoding chunk of stream.", nullptr},
+};
+
+class LoggedError : public ::testing::TestWithParam<LoggedErrorCase> {};
+
+TEST_P(LoggedError, isQuotedWithWhatToDo) {
+    const LoggedErrorCase& c = GetParam();
+    GameOutput output;
+    output.lastErrorLine = c.line;
+    output.errorTail = {"End of file?"};
+    const std::string message = fatalMessage(1, output, logPath);
+
+    EXPECT_NE(message.find(std::string("\n    ") + c.line + "\n"), std::string::npos) << message;
+    EXPECT_NE(message.find(logPath), std::string::npos) << message;
+    EXPECT_EQ(message.find("End of file?"), std::string::npos) << message;
+    for (const char* advice : {nullOutput, reinstall}) {
+        const bool given = message.find(advice) != std::string::npos;
+        EXPECT_EQ(given, advice == c.advice) << advice << " in:\n" << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadmeLines, LoggedError, ::testing::ValuesIn(loggedErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FatalMessage, withoutAnErrorLineShowsTheEndOfTheErrorOutput) {
+    GameOutput output;
+    output.errorTail = {"Xlib:  extension \"GLX\" missing", "Can't open display: :9"};
+    const std::string message = fatalMessage(1, output, logPath);
+    EXPECT_EQ(message, "Drenchwick stopped with exit code 1. The last lines of its error output:\n"
+                       "\n    Xlib:  extension \"GLX\" missing\n    Can't open display: :9");
+}
+
+TEST(FatalMessage, aCrashNamesTheSignal) {
+    GameOutput output;
+    output.errorTail = {"free(): double free detected"};
+    const std::string message = fatalMessage(128 + 6, output, logPath);
+    EXPECT_NE(message.find("signal 6 (Aborted)"), std::string::npos) << message;
+    EXPECT_NE(message.find("double free"), std::string::npos) << message;
+}
+
+TEST(FatalMessage, withNoOutputAtAllSaysSo) {
+    EXPECT_EQ(fatalMessage(1, GameOutput{}, logPath),
+              "Drenchwick stopped with exit code 1. It wrote no error output.");
+}
+
+} // namespace
