@@ -7,9 +7,11 @@
 #
 # Usage: checkInstalled.sh PACKAGE.deb ARTEFACTS_DIR   (as root; ends with PASS or FAIL)
 #
-# It stands alone on purpose: the bare machine has the package and this script,
-# not the project's tree with tests/e2e/lib.sh.
+# The bare machine has the package, this script and the X helper beside it
+# (tests/support/xserver.sh in the tree), not the project's tree.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -f "$here/xserver.sh" ]; then source "$here/xserver.sh"; else source "$here/../support/xserver.sh"; fi
 
 if [ $# -ne 2 ] || [ ! -f "$1" ]; then
   echo "usage: $0 PACKAGE.deb ARTEFACTS_DIR" >&2
@@ -51,20 +53,9 @@ stop() {
   finish
 }
 
-# wait_until SECONDS COMMAND...: polls the command every 0.1 s.
-wait_until() {
-  local limit=$(($1 * 10)) i=0
-  shift
-  until "$@" >/dev/null 2>&1; do
-    i=$((i + 1))
-    [ $i -ge $limit ] && return 1
-    sleep 0.1
-  done
-}
-
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  x_stop
   rm -rf "$work"
   return 0
 }
@@ -117,13 +108,7 @@ ok "xvfb xdotool imagemagick desktop-file-utils appstream lintian"
 
 # An X server for the player's programs and for xdotool; local clients of any
 # user may connect.
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
-wait_until 30 test -s "$work/display" || {
-  cat "$work/xvfb.txt"
-  stop "Xvfb did not start"
-}
-export DISPLAY=":$(head -n1 "$work/display")"
+x_start || stop "Xvfb did not start"
 ok "Xvfb on $DISPLAY"
 
 id "$player" >/dev/null 2>&1 || useradd -m "$player" || stop "useradd $player"
@@ -139,13 +124,6 @@ as_player() {
   game_pid=$!
 }
 
-# window_titled TITLE: the id of the first window with exactly this title.
-window_titled() {
-  local id
-  id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n1)
-  [ -n "$id" ] && echo "$id"
-}
-
 # wait_for_exit SECONDS: sets exit_code, or 999 when the program still runs.
 wait_for_exit() {
   if wait_until "$1" eval '! kill -0 "$game_pid"'; then
@@ -158,11 +136,14 @@ wait_for_exit() {
   game_pid=
 }
 
-press() {
-  xdotool windowfocus --sync "$1"
+# press_to_end WINDOW KEY: holds the key until the program ends (or 60 s):
+# the game reads its keys once a frame, and a press that comes and goes
+# between two frames is not seen.
+press_to_end() {
+  x_focus "$1"
   xdotool keydown "$2"
-  sleep 0.15 # held like a finger holds it: the game reads keys once a frame
-  xdotool keyup "$2"
+  wait_for_exit 60
+  xdotool keyup "$2" 2>/dev/null
 }
 
 show_output() {
@@ -174,14 +155,13 @@ show_output() {
 
 section "d. the player starts drenchwick from the home folder; Escape ends it"
 as_player ALSOFT_DRIVERS=null
-if wait_until 60 window_titled "Quillfest32 Drenchwick"; then
-  game_window=$(window_titled "Quillfest32 Drenchwick")
+if wait_until 60 x_window_named "Quillfest32 Drenchwick"; then
+  game_window=$(x_window_named "Quillfest32 Drenchwick")
   ok "the game's window $game_window is shown"
   wait_until 60 grep -q "SE.message: Music ../sfx/music.mp3 is started to play" "$work/out.txt" ||
     failure "the game did not start its music"
   import -window "$game_window" "$artefacts/game.png" 2>/dev/null && ok "screenshot: $artefacts/game.png"
-  press "$game_window" Escape
-  wait_for_exit 60
+  press_to_end "$game_window" Escape
   if [ "$exit_code" -eq 0 ]; then
     ok "Escape ended it with exit code 0"
   else
@@ -235,8 +215,8 @@ fi
 
 section "g. with no usable audio output, the alert window tells what to do"
 as_player ALSOFT_DRIVERS=bogus
-if wait_until 60 window_titled Drenchwick; then
-  alert=$(window_titled Drenchwick)
+if wait_until 60 x_window_named Drenchwick; then
+  alert=$(x_window_named Drenchwick)
   ok "the alert window $alert titled \"Drenchwick\" is shown"
   if import -window "$alert" "$artefacts/alert.png" 2>/dev/null; then
     # Its text is dark on the light face; a blank window has no dark pixels.
@@ -247,8 +227,7 @@ if wait_until 60 window_titled Drenchwick; then
   else
     failure "no screenshot of the alert"
   fi
-  press "$alert" Return
-  wait_for_exit 60
+  press_to_end "$alert" Return
   if [ "$exit_code" -eq 1 ]; then
     ok "closing the alert ended the launcher with exit code 1"
   else
