@@ -3,7 +3,7 @@
 # that sox synthesises and lame encodes (both layouts of channels, the three
 # MPEG versions' rates, with and without the encoder's tag, ID3 tags, free
 # format, a file longer than a piece of the stream, a file whose format
-# changes), damaged ones (cut short, noise in the middle), and files without
+# changes, one made Layer II), damaged ones (cut short, noise in the middle), and files without
 # audio (empty, noise, text). The noise comes from a seeded generator, so the
 # same command makes the same files with the same sox and lame.
 set -eu
@@ -59,6 +59,25 @@ cp "$work/long.mp3" "$out/longer-than-a-piece.mp3"
 # The second file's frames follow the first's: the stream changes format.
 cat "$work/stereo44100.mp3" "$work/mono22050.mp3" >"$out/stereo-then-mono.mp3"
 cat "$work/mono8000.mp3" "$work/vbr48000.mp3" >"$out/mono-then-stereo.mp3"
+
+# Layer II: at 32 kbit/s an MPEG-1 Layer II frame is as long as a Layer III
+# one, so setting the layer bits of every frame header after the ID3 tag
+# gives a well-framed Layer II stream (whose audio is noise).
+perl -e '
+    local $/;
+    my $data = <STDIN>;
+    my $at = 0;
+    if (substr($data, 0, 3) eq "ID3") {
+        my @size = unpack("C4", substr($data, 6, 4));
+        $at = 10 + (($size[0] << 21) | ($size[1] << 14) | ($size[2] << 7) | $size[3]);
+    }
+    while ($at + 4 <= length $data) {
+        my ($sync, $layer, $rate) = unpack("C3", substr($data, $at, 3));
+        last unless $sync == 0xFF && ($layer & 0xFE) == 0xFA;
+        substr($data, $at + 1, 1) = pack("C", ($layer & 0xF9) | 0x04);
+        $at += 104 + (($rate >> 1) & 1);
+    }
+    print $data;' <"$work/id3.mp3" >"$out/layer-2-mono.mp3"
 
 # Damaged: cut in the middle of a frame, and a quarter of noise in the middle.
 size=$(wc -c <"$work/stereo44100.mp3")
