@@ -20,13 +20,17 @@ seconds=60
 
 while [ $# -gt 0 ]; do
   case "$1" in
-  --seconds) seconds="$2"; shift 2 ;;
+  --seconds) seconds="${2:-}"; shift $(($# > 1 ? 2 : 1)) ;;
   *)
     echo "usage: $0 [--seconds N]" >&2
     exit 2
     ;;
   esac
 done
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [--seconds N]    (N a whole number of seconds, at least 1)" >&2
+  exit 2
+fi
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -104,7 +108,7 @@ fuzz_target() {
   if "$fuzzer" "$@" -artifact_prefix="$artefacts/" "$seeds"/* >"$seed_log" 2>&1; then
     record "$name seed corpus" OK
   else
-    tail -n 60 "$seed_log"
+    grep -v -E '^End of file\?$' "$seed_log" | tail -n 60
     show_new_artefacts "$fuzzer" "$artefacts" "$marker"
     record "$name seed corpus" FAILED
   fi
@@ -132,7 +136,9 @@ fuzz_target() {
   fi
 }
 
-bitmap_seconds=$((seconds / 2))
+# Half the time each, and at least a second: libFuzzer reads 0 as no limit.
+bitmap_seconds=$(((seconds + 1) / 2))
+music_seconds=$((seconds - bitmap_seconds > 0 ? seconds - bitmap_seconds : 1))
 fuzz_target bitmap "$bitmap_seconds" -max_len=70000
 
 # The music fuzzer plays from a folder of its own: the engine appends to
@@ -141,6 +147,6 @@ fuzz_target bitmap "$bitmap_seconds" -max_len=70000
 mkdir -p "$build/music-run"
 : >"$build/music-run/Log.txt"
 cd "$build/music-run" || exit 1
-fuzz_target music $((seconds - bitmap_seconds)) -max_len=65536 -close_fd_mask=1
+fuzz_target music "$music_seconds" -max_len=65536 -close_fd_mask=1
 
 finish
