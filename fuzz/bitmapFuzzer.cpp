@@ -5,15 +5,13 @@
 // texel stops the fuzzer as surely as a read past the input. The same bytes
 // are then read as files by the loader, which must give the same images.
 
+#include "fuzz/MemoryFile.h"
 #include "graphics/TextureImage.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -141,25 +139,6 @@ ge::TextureImage checkMaskAlpha(const ge::TextureImage& opaque, const std::uint8
     }
     return image;
 }
-
-// A file that lives in memory, which the loader opens by its path like any other.
-class MemoryFile {
-public:
-    explicit MemoryFile(const char* name)
-        : descriptor(memfd_create(name, 0)), path("/proc/self/fd/" + std::to_string(descriptor)) {
-        require(descriptor >= 0, "a memory file");
-    }
-    // Makes the file hold exactly these bytes.
-    void fill(const std::uint8_t* bytes, std::size_t size) {
-        require(ftruncate(descriptor, 0) == 0, "an emptied memory file");
-        require(pwrite(descriptor, bytes, size, 0) == ssize_t(size), "a written memory file");
-    }
-    const char* name() const { return path.c_str(); }
-
-private:
-    int descriptor;
-    std::string path;
-};
 
 void requireSameImage(const ge::TextureImage& read, const ge::TextureImage& decoded,
                       const char* expectation) {

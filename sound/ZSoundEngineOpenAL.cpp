@@ -61,9 +61,7 @@ ZSoundEngineOpenAL::ZSoundEngineOpenAL() {
     if (decoder == nullptr) {
         logError("Cannot create mpg123 handle.", "SE");
     }
-    mpg123_param(decoder, MPG123_VERBOSE, 2, 0.0);
-    // Damaged data is skipped however long it runs, never given up on.
-    mpg123_param(decoder, MPG123_RESYNC_LIMIT, -1, 0.0);
+    setUpDecoder(decoder);
 
     musicIndex = -1;
     logMessage("Sound Engine is created!", "SE");
@@ -138,7 +136,9 @@ void ZSoundEngineOpenAL::releaseSounds() {
 }
 
 void ZSoundEngineOpenAL::updateAudio() {
-    serviceMusicStream();
+    if (!serviceMusicStream()) {
+        logError(musicFailure.c_str(), "SE");
+    }
     oneShotPlayed.clear();
 
     std::vector<XSound*> stopped;

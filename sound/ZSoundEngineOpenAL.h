@@ -15,7 +15,10 @@ namespace se {
 
 // The sound engine over OpenAL: effect sounds on sources of their own, and one
 // MP3 music track decoded by libmpg123 and streamed through two queued buffers.
-// Every failure it detects ends the program through logError under "SE".
+// Every failure it detects ends the program through logError under "SE". The
+// music's steps underneath playMusic and updateAudio (startMusic,
+// serviceMusicStream, refillPlayedBuffer) report their failure to the caller
+// instead, so tests and the fuzzer can go on after a file the stream refuses.
 //
 // The fields are open: the owner writes the track paths into musicFiles, and
 // the stream's state is plain data that can be inspected as it plays.
@@ -49,6 +52,19 @@ public:
     // effect sounds whose sources have stopped.
     void updateAudio() override;
 
+    // playMusic without the fatal end: false when the track cannot start, with
+    // the text of the error line in musicFailure.
+    bool startMusic(int index, float volume);
+    // The music half of updateAudio: refills and requeues the played buffers.
+    // False when the stream failed, with the text of the error line in musicFailure.
+    bool serviceMusicStream();
+    // Takes the buffer at the head of the queue off, fills it with the next
+    // chunk and queues it again, or marks the end of the stream (musicIndex -2,
+    // "End of file?"). The head must have played; after alSourceStop every
+    // queued buffer counts as played, so a caller can decode a whole stream
+    // this way without waiting for playback. False when the stream failed.
+    bool refillPlayedBuffer();
+
     ALCdevice* device;
     ALCcontext* context;
     std::array<ALuint, effectSlotCount> effectBuffers;
@@ -64,17 +80,23 @@ public:
     std::array<unsigned char, chunkSize> inputChunk;
     std::array<unsigned char, chunkSize> pcmChunk;
     int decoderStatus;
+    // Why the music's last step failed: the text of its error line.
+    std::string musicFailure;
+
+    // Sets a new decoder up the way the stream uses it.
+    static void setUpDecoder(mpg123_handle* decoder);
 
 private:
-    // The music half of updateAudio: refills and requeues the played buffers.
-    void serviceMusicStream();
     // Fills musicBuffers[buffer] with the next PCM of the stream; returns the
-    // bytes put in, 0 when the stream had nothing more (the buffer is unchanged).
+    // bytes put in, 0 when the stream had nothing more (the buffer is unchanged),
+    // -1 when it failed.
     int decodeChunk(int buffer);
     // Makes the decoder give every later frame of the stream in its present format.
     void keepStreamFormat();
-    // Ends the program when the decoder has reported a hard error.
-    void failOnDecoderError();
+    // Whether the decoder has reported a hard error; musicFailure then says which.
+    bool hasDecoderFailed();
+    // Keeps the text in musicFailure and returns false.
+    bool failMusic(const std::string& text);
     // Whether the music file is read to its end and the decoder holds no more audio.
     bool isStreamExhausted();
 };

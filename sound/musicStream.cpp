@@ -10,6 +10,12 @@
 namespace se {
 
 void ZSoundEngineOpenAL::playMusic(int index, float volume) {
+    if (!startMusic(index, volume)) {
+        logError(musicFailure.c_str(), "SE");
+    }
+}
+
+bool ZSoundEngineOpenAL::startMusic(int index, float volume) {
     if (musicFile != nullptr) {
         std::fclose(musicFile);
         musicFile = nullptr;
@@ -20,14 +26,16 @@ void ZSoundEngineOpenAL::playMusic(int index, float volume) {
     const std::string& path = musicFiles[index];
     musicFile = std::fopen(path.c_str(), "rb");
     if (musicFile == nullptr) {
-        logError(("Cannot open " + path).c_str(), "SE");
+        return failMusic("Cannot open " + path);
     }
     if (decoder == nullptr) {
-        logError("Cannot init mpg123 handle.", "SE");
+        return failMusic("Cannot init mpg123 handle.");
     }
     // Each track brings its own format; the last track's lock is lifted.
     mpg123_format_all(decoder);
     mpg123_open_feed(decoder);
+    // A fresh feed holds nothing to decode, whatever the last track left.
+    decoderStatus = MPG123_NEED_MORE;
 
     // A stopped source counts every queued buffer as processed, so this empties
     // the queue; the names come back in the order they were queued.
@@ -41,56 +49,82 @@ void ZSoundEngineOpenAL::playMusic(int index, float volume) {
     nextBuffer = 0;
 
     // The first chunks often hold only the stream's format announcement.
-    while (decodeChunk(0) == 0) {
+    int firstChunk = 0;
+    while ((firstChunk = decodeChunk(0)) == 0) {
         if (isStreamExhausted()) {
-            logError(("No audio in " + path).c_str(), "SE");
+            return failMusic("No audio in " + path);
         }
+    }
+    if (firstChunk < 0) {
+        return false;
     }
     keepStreamFormat();
     alSourceQueueBuffers(musicSource, 1, &musicBuffers[0]);
     // A track that fits in one chunk leaves the second buffer with no audio of
     // its format; queueing it would mix formats on the source, so it waits.
-    if (decodeChunk(1) > 0) {
+    const int secondChunk = decodeChunk(1);
+    if (secondChunk < 0) {
+        return false;
+    }
+    if (secondChunk > 0) {
         alSourceQueueBuffers(musicSource, 1, &musicBuffers[1]);
     }
     alSourcePlay(musicSource);
     setMusicVolume(volume);
     musicIndex = index;
     if (alGetError() != AL_NO_ERROR) {
-        logError("Failed during starting new music.", "SE");
+        return failMusic("Failed during starting new music.");
     }
     logMessage(("Music " + path + " is started to play").c_str(), "SE");
+    return true;
 }
 
-void ZSoundEngineOpenAL::serviceMusicStream() {
+bool ZSoundEngineOpenAL::serviceMusicStream() {
     ALint processed = 0;
     alGetSourcei(musicSource, AL_BUFFERS_PROCESSED, &processed);
     if (processed == 1) {
-        alSourceUnqueueBuffers(musicSource, 1, &musicBuffers[nextBuffer]);
-        if (decodeChunk(nextBuffer) > 0) {
-            alSourceQueueBuffers(musicSource, 1, &musicBuffers[nextBuffer]);
-        } else {
-            // The owner restarts the track when it sees the negative index.
-            musicIndex = -2;
-            std::fputs("End of file?\n", stderr);
-        }
-        nextBuffer = 1 - nextBuffer;
-    } else if (processed == 2) {
+        return refillPlayedBuffer();
+    }
+    if (processed == 2) {
         // The service came too late: both buffers played out and the source
         // stopped. Whatever a buffer held before is played again if the stream
         // has nothing new for it.
         alSourceUnqueueBuffers(musicSource, 2, musicBuffers.data());
         nextBuffer = 0;
-        decodeChunk(0);
+        if (decodeChunk(0) < 0) {
+            return false;
+        }
         alSourceQueueBuffers(musicSource, 1, &musicBuffers[0]);
-        decodeChunk(1);
+        if (decodeChunk(1) < 0) {
+            return false;
+        }
         alSourceQueueBuffers(musicSource, 1, &musicBuffers[1]);
         alSourcePlay(musicSource);
     }
+    return true;
+}
+
+bool ZSoundEngineOpenAL::refillPlayedBuffer() {
+    alSourceUnqueueBuffers(musicSource, 1, &musicBuffers[nextBuffer]);
+    const int filled = decodeChunk(nextBuffer);
+    if (filled < 0) {
+        return false;
+    }
+    if (filled > 0) {
+        alSourceQueueBuffers(musicSource, 1, &musicBuffers[nextBuffer]);
+    } else {
+        // The owner restarts the track when it sees the negative index.
+        musicIndex = -2;
+        std::fputs("End of file?\n", stderr);
+    }
+    nextBuffer = 1 - nextBuffer;
+    return true;
 }
 
 int ZSoundEngineOpenAL::decodeChunk(int buffer) {
-    failOnDecoderError();
+    if (hasDecoderFailed()) {
+        return -1;
+    }
     size_t done = 0;
     // The decoder may still hold input from the last piece of the file.
     if (decoderStatus != MPG123_NEED_MORE) {
@@ -107,7 +141,9 @@ int ZSoundEngineOpenAL::decodeChunk(int buffer) {
         // With nothing left to read, the audio already decoded is the stream's
         // last chunk: it is played, not dropped.
     }
-    failOnDecoderError();
+    if (hasDecoderFailed()) {
+        return -1;
+    }
     if (done == 0) {
         return 0;
     }
@@ -120,7 +156,8 @@ int ZSoundEngineOpenAL::decodeChunk(int buffer) {
     alBufferData(musicBuffers[buffer], format, pcmChunk.data(), static_cast<ALsizei>(done),
                  static_cast<ALsizei>(rate));
     if (alGetError() != AL_NO_ERROR) {
-        logError("Failed during decoding chunk of stream.", "SE");
+        failMusic("Failed during decoding chunk of stream.");
+        return -1;
     }
     return static_cast<int>(done);
 }
@@ -138,10 +175,23 @@ void ZSoundEngineOpenAL::keepStreamFormat() {
     mpg123_format(decoder, rate, channels, encoding);
 }
 
-void ZSoundEngineOpenAL::failOnDecoderError() {
-    if (decoderStatus == MPG123_ERR) {
-        logError(("Mpg123 error: " + std::string(mpg123_strerror(decoder))).c_str(), "SE");
+bool ZSoundEngineOpenAL::hasDecoderFailed() {
+    if (decoderStatus != MPG123_ERR) {
+        return false;
     }
+    musicFailure = "Mpg123 error: " + std::string(mpg123_strerror(decoder));
+    return true;
+}
+
+bool ZSoundEngineOpenAL::failMusic(const std::string& text) {
+    musicFailure = text;
+    return false;
+}
+
+void ZSoundEngineOpenAL::setUpDecoder(mpg123_handle* decoder) {
+    mpg123_param(decoder, MPG123_VERBOSE, 2, 0.0);
+    // Damaged data is skipped however long it runs, never given up on.
+    mpg123_param(decoder, MPG123_RESYNC_LIMIT, -1, 0.0);
 }
 
 bool ZSoundEngineOpenAL::isStreamExhausted() {

@@ -1,34 +1,37 @@
 #!/usr/bin/env bash
-# Fuzzes the bitmap decoder. Builds the libFuzzer target fuzz/bitmapFuzzer.cpp
-# in build-fuzz with clang (-fsanitize=fuzzer,address,undefined), replays the
-# committed seeds of fuzz/corpus/bitmap, then fuzzes for a bounded time. Any
-# crash, read past the input, undefined behaviour, leak, time-out or wrong
-# texel fails the run; libFuzzer writes the input that did it into
-# build-fuzz/artefacts/. Installs nothing: tools/install-deps.sh test does that.
+# Fuzzes the bitmap decoder and the music stream. Builds the libFuzzer targets
+# fuzz/bitmapFuzzer.cpp and fuzz/musicFuzzer.cpp in build-fuzz with clang
+# (-fsanitize=fuzzer,address,undefined); for each, replays its committed seeds
+# (fuzz/corpus/bitmap, fuzz/corpus/music), then fuzzes it for half the time.
+# Any crash, read past the input, undefined behaviour, leak, time-out or
+# broken expectation (a wrong texel, a chunk in the wrong format, ...) fails
+# the run; libFuzzer writes the input that did it into build-fuzz/artefacts/NAME/.
+# The music stream plays on OpenAL Soft's null backend from build-fuzz/music-run,
+# where its Log.txt grows. Installs nothing: tools/install-deps.sh test does that.
 #
-# Usage: tools/fuzz.sh [--seconds N]    (default 60)
-# Reproduce a failure: build-fuzz/fuzz/bitmap_fuzzer build-fuzz/artefacts/crash-...
+# Usage: tools/fuzz.sh [--seconds N]    (default 60 in all, shared by the two targets)
+# Reproduce a failure: build-fuzz/fuzz/NAME_fuzzer build-fuzz/artefacts/NAME/crash-...
 # Exits with 0 when everything passed; the last line is "N passed, M failed".
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
-seeds="$root/fuzz/corpus/bitmap"
 seconds=60
 
 while [ $# -gt 0 ]; do
   case "$1" in
-  --seconds) seconds="$2"; shift 2 ;;
+  --seconds) seconds="${2:-}"; shift $(($# > 1 ? 2 : 1)) ;;
   *)
     echo "usage: $0 [--seconds N]" >&2
     exit 2
     ;;
   esac
 done
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [--seconds N]    (N a whole number of seconds, at least 1)" >&2
+  exit 2
+fi
 
-fuzzer="$build/fuzz/bitmap_fuzzer"
-corpus="$build/corpus" # what the fuzzer adds; the committed seeds stay as they are
-artefacts="$build/artefacts"
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
@@ -57,15 +60,15 @@ finish() {
 
 # Names the inputs that libFuzzer saved since the marker file was made.
 show_new_artefacts() {
-  local found
-  found="$(find "$artefacts" -type f -newer "$1" ! -name '.*' | sort)"
+  local fuzzer="$1" artefacts="$2" marker="$3" found
+  found="$(find "$artefacts" -type f -newer "$marker" ! -name '.*' | sort)"
   if [ -n "$found" ]; then
     echo "the input that failed is kept in the build folder; replay it with"
     while read -r file; do echo "  $fuzzer $file"; done <<<"$found"
   fi
 }
 
-section "Build the bitmap fuzzer with clang ($build)"
+section "Build the fuzzers with clang ($build)"
 # The sanitizers name functions and lines in their reports only with llvm-symbolizer.
 if ! command -v llvm-symbolizer >/dev/null; then
   echo "llvm-symbolizer is missing (Debian package llvm): run tools/install-deps.sh test"
@@ -79,43 +82,71 @@ if ! command -v clang++ >/dev/null; then
 fi
 if CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRENCHWICK_PROGRAM=OFF -DDRENCHWICK_FUZZ=ON >/dev/null &&
-  cmake --build "$build" -j"$(nproc)" --target bitmap_fuzzer; then
+  cmake --build "$build" -j"$(nproc)" --target bitmap_fuzzer music_fuzzer; then
   record "fuzzer build" OK
 else
   record "fuzzer build" FAILED
   finish
 fi
-mkdir -p "$corpus" "$artefacts"
-marker="$artefacts/.started"
-touch "$marker"
 
-section "Replay the $(find "$seeds" -type f | wc -l) committed seeds ($seeds)"
-seed_log="$build/seeds.log"
-if "$fuzzer" -artifact_prefix="$artefacts/" "$seeds"/* >"$seed_log" 2>&1; then
-  record "seed corpus" OK
-else
-  tail -n 60 "$seed_log"
-  show_new_artefacts "$marker"
-  record "seed corpus" FAILED
-fi
+# fuzz_target NAME SECONDS [LIBFUZZER OPTIONS...]: replays the committed seeds
+# of fuzz/corpus/NAME, then fuzzes NAME_fuzzer for SECONDS. What the fuzzer
+# learns stays in build-fuzz/corpus/NAME; the committed seeds stay as they are.
+fuzz_target() {
+  local name="$1" seconds="$2"
+  shift 2
+  local fuzzer="$build/fuzz/${name}_fuzzer"
+  local seeds="$root/fuzz/corpus/$name"
+  local corpus="$build/corpus/$name"
+  local artefacts="$build/artefacts/$name"
+  mkdir -p "$corpus" "$artefacts"
+  local marker="$artefacts/.started"
+  touch "$marker"
 
-section "Fuzz for $seconds s"
-fuzz_log="$build/fuzz.log"
-"$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=70000 -timeout=10 \
-  -artifact_prefix="$artefacts/" -print_final_stats=1 "$corpus" "$seeds" >"$fuzz_log" 2>&1
-status=$?
-executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz_log")"
-rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$fuzz_log")"
-peak="$(sed -n 's/^stat::peak_rss_mb: *//p' "$fuzz_log")"
-echo "executions: ${executions:-unknown} (${rate:-?} per second), peak resident ${peak:-?} MB," \
-  "corpus $(find "$corpus" -type f | wc -l) inputs in $corpus"
-if [ "$status" -eq 0 ] && [ -n "$executions" ]; then
-  record "fuzzing" OK
-else
-  grep -v -E '^#[0-9]+' "$fuzz_log" | tail -n 60
-  show_new_artefacts "$marker"
-  echo "whole log: $fuzz_log"
-  record "fuzzing" FAILED
-fi
+  section "Replay the $(find "$seeds" -type f | wc -l) committed $name seeds ($seeds)"
+  local seed_log="$build/$name-seeds.log"
+  if "$fuzzer" "$@" -artifact_prefix="$artefacts/" "$seeds"/* >"$seed_log" 2>&1; then
+    record "$name seed corpus" OK
+  else
+    grep -v -E '^End of file\?$' "$seed_log" | tail -n 60
+    show_new_artefacts "$fuzzer" "$artefacts" "$marker"
+    record "$name seed corpus" FAILED
+  fi
+
+  section "Fuzz the $name target for $seconds s"
+  local fuzz_log="$build/$name-fuzz.log"
+  "$fuzzer" "$@" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    -artifact_prefix="$artefacts/" -print_final_stats=1 "$corpus" "$seeds" >"$fuzz_log" 2>&1
+  local status=$?
+  local executions rate peak slowest
+  executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz_log")"
+  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$fuzz_log")"
+  peak="$(sed -n 's/^stat::peak_rss_mb: *//p' "$fuzz_log")"
+  slowest="$(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$fuzz_log")"
+  echo "executions: ${executions:-unknown} (${rate:-?} per second), slowest input ${slowest:-?} s," \
+    "peak resident ${peak:-?} MB, corpus $(find "$corpus" -type f | wc -l) inputs in $corpus"
+  if [ "$status" -eq 0 ] && [ -n "$executions" ]; then
+    record "$name fuzzing" OK
+  else
+    # The stream's end line comes once an input; it is not what failed.
+    grep -v -E '^#[0-9]+|^End of file\?$' "$fuzz_log" | tail -n 60
+    show_new_artefacts "$fuzzer" "$artefacts" "$marker"
+    echo "whole log: $fuzz_log"
+    record "$name fuzzing" FAILED
+  fi
+}
+
+# Half the time each, and at least a second: libFuzzer reads 0 as no limit.
+bitmap_seconds=$(((seconds + 1) / 2))
+music_seconds=$((seconds - bitmap_seconds > 0 ? seconds - bitmap_seconds : 1))
+fuzz_target bitmap "$bitmap_seconds" -max_len=70000
+
+# The music fuzzer plays from a folder of its own: the engine appends to
+# Log.txt in the working directory, and its lines on standard output are
+# closed off (-close_fd_mask=1); the inputs are capped at two pieces of the file.
+mkdir -p "$build/music-run"
+: >"$build/music-run/Log.txt"
+cd "$build/music-run" || exit 1
+fuzz_target music "$music_seconds" -max_len=65536 -close_fd_mask=1
 
 finish

@@ -21,22 +21,32 @@ std::string readFile(const std::string& path) {
     return bytes.str();
 }
 
-long decodedPcmBytes(const std::string& path) {
-    const std::string bytes = readFile(path);
+DecodedFile decodeAtOnce(const unsigned char* bytes, size_t size) {
     mpg123_handle* decoder = mpg123_new(nullptr, nullptr);
+    se::ZSoundEngineOpenAL::setUpDecoder(decoder);
+    // The warnings about damaged frames would bury everything else.
+    mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_open_feed(decoder);
-    mpg123_feed(decoder, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    mpg123_feed(decoder, bytes, size);
     std::string pcm(65536, '\0');
-    long total = 0;
+    DecodedFile decoded;
     int status = MPG123_OK;
     while (status != MPG123_NEED_MORE && status != MPG123_ERR) {
         size_t done = 0;
         status = mpg123_decode(decoder, nullptr, 0, reinterpret_cast<unsigned char*>(pcm.data()),
                                pcm.size(), &done);
-        total += static_cast<long>(done);
+        decoded.pcmBytes += static_cast<long>(done);
+        decoded.formats += status == MPG123_NEW_FORMAT ? 1 : 0;
     }
+    decoded.failed = status == MPG123_ERR;
     mpg123_delete(decoder);
-    return total;
+    return decoded;
+}
+
+long decodedPcmBytes(const std::string& path) {
+    const std::string bytes = readFile(path);
+    return decodeAtOnce(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())
+        .pcmBytes;
 }
 
 namespace {
@@ -100,13 +110,43 @@ int MusicDriver::queuedBufferSize(int buffer) const {
     return size;
 }
 
-void MusicDriver::start(int index, float volume) {
-    engine.playMusic(index, volume);
+void MusicDriver::countQueuedBuffers() {
     ALint queued = 0;
     alGetSourcei(engine.musicSource, AL_BUFFERS_QUEUED, &queued);
     for (int buffer = 0; buffer < queued; ++buffer) {
         queuedPcmBytes += queuedBufferSize(buffer);
     }
+}
+
+void MusicDriver::start(int index, float volume) {
+    engine.playMusic(index, volume);
+    countQueuedBuffers();
+}
+
+bool MusicDriver::tryStart(int index, float volume) {
+    if (!engine.startMusic(index, volume)) {
+        return false;
+    }
+    countQueuedBuffers();
+    return true;
+}
+
+bool MusicDriver::refillAtOnce() {
+    alSourceStop(engine.musicSource);
+    const int refilled = engine.nextBuffer;
+    if (!engine.refillPlayedBuffer()) {
+        return false;
+    }
+    if (engine.currentMusic() >= 0) {
+        queuedPcmBytes += queuedBufferSize(refilled);
+    }
+    return true;
+}
+
+bool MusicDriver::stallAtOnce() {
+    alSourceStop(engine.musicSource);
+    stalled = true;
+    return engine.serviceMusicStream();
 }
 
 void MusicDriver::tick() {

@@ -16,6 +16,17 @@ std::string writeScratchFile(const std::string& name, const std::string& bytes);
 // Reads a whole file as bytes.
 std::string readFile(const std::string& path);
 
+// What libmpg123, set up as the stream sets it up, makes of a whole file fed
+// to it at once.
+struct DecodedFile {
+    long pcmBytes = 0;
+    // The formats it announced: 1 for a stream of one rate and channel count.
+    int formats = 0;
+    // Whether it reported a hard error (MPG123_ERR).
+    bool failed = false;
+};
+DecodedFile decodeAtOnce(const unsigned char* bytes, size_t size);
+
 // The PCM bytes that libmpg123 makes of the whole file when fed it at once.
 long decodedPcmBytes(const std::string& path);
 
@@ -54,6 +65,17 @@ public:
 
     // playMusic(index, volume), counting the buffers it queued.
     void start(int index, float volume);
+    // startMusic(index, volume), counting the buffers it queued; false when the
+    // track did not start, with the reason in the engine's musicFailure.
+    bool tryStart(int index, float volume);
+    // The service's refill of the oldest buffer without waiting for it to play:
+    // stops the source, so every queued buffer counts as played, and calls
+    // refillPlayedBuffer. A stream is decoded as fast as this is called.
+    // False when the stream failed.
+    bool refillAtOnce();
+    // A stall without the wait: stops the source, so both buffers count as
+    // played, and runs the service. False when the stream failed.
+    bool stallAtOnce();
     // One tick: updateAudio, then the shell's restart of track 1 at volume 0.8
     // when restartLikeShell is set and the music is no longer playing.
     void tick();
@@ -70,6 +92,7 @@ public:
 
 private:
     int queuedBufferSize(int buffer) const;
+    void countQueuedBuffers();
 
     se::ZSoundEngineOpenAL& engine;
 };

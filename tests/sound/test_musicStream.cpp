@@ -83,6 +83,39 @@ TEST_F(MusicStreamTest, QueuesTheWholeStreamIncludingItsLastPartialChunk) {
     }
 }
 
+TEST_F(MusicStreamTest, RefilledWithoutWaitingTheWholeStreamReachesTheQueueInItsFormat) {
+    // The way the fuzzer drives the stream: the service's refill, as fast as it is called.
+    for (const Tone& tone : {stereoTone, monoTone, blipTone}) {
+        SCOPED_TRACE(tone.file);
+        engine->musicFiles[1] = fixturePath(tone.file);
+        MusicDriver driver(*engine);
+        OutputCapture output;
+        ASSERT_TRUE(driver.tryStart(1, 0.8f)) << engine->musicFailure;
+        for (int chunk = 0; chunk < 100 && engine->currentMusic() == 1; ++chunk) {
+            ASSERT_TRUE(driver.refillAtOnce()) << engine->musicFailure;
+            const BufferFormat format = bufferFormat(engine->musicBuffers[1 - engine->nextBuffer]);
+            EXPECT_EQ(format.frequency, tone.frequency);
+            EXPECT_EQ(format.channels, tone.channels);
+        }
+        output.finish();
+        EXPECT_EQ(engine->currentMusic(), -2);
+        EXPECT_EQ(countOccurrences(output.err, "End of file?\n"), 1);
+        EXPECT_EQ(driver.queuedPcmBytes, decodedPcmBytes(engine->musicFiles[1]));
+    }
+}
+
+TEST_F(MusicStreamTest, ATrackStartsAfreshWhateverTheDecoderSaidOfTheLast) {
+    // A caller that goes on after a failed stream starts the next track with
+    // the hard error of the last still recorded.
+    engine->musicFiles[1] = fixturePath(monoTone.file);
+    engine->decoderStatus = MPG123_ERR;
+    OutputCapture output;
+    EXPECT_TRUE(engine->startMusic(1, 0.8f)) << engine->musicFailure;
+    output.finish();
+    EXPECT_EQ(output.out, startedLine(engine->musicFiles[1]));
+    EXPECT_EQ(sourceState(engine->musicSource), AL_PLAYING);
+}
+
 TEST_F(MusicStreamTest, EndsOnceAndTheShellsRuleStartsItAgain) {
     engine->musicFiles[1] = fixturePath(stereoTone.file);
     MusicDriver driver(*engine);
@@ -144,7 +177,7 @@ TEST_F(MusicStreamTest, DamagedFramesAreSkippedAndTheTrackPlaysToItsEnd) {
     EXPECT_LT(frames, longTone.seconds * longTone.frequency + 2304);
 }
 
-TEST(MusicStreamFailures, FilesWithoutAudioEndTheProgramInsteadOfWaiting) {
+TEST(MusicStreamFailures, FilesWithoutAudioAreRefusedAndEndTheProgramInsteadOfWaiting) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string text;
     while (text.size() < 3 * 32768) {
@@ -154,20 +187,37 @@ TEST(MusicStreamFailures, FilesWithoutAudioEndTheProgramInsteadOfWaiting) {
         const char* file;
         const std::string bytes;
         bool create;
+        // What startMusic reports, and the line playMusic ends the program with (a pattern).
+        const char* failure;
         const char* error;
     } cases[] = {
-        {"empty.mp3", "", true, "SE.error: No audio in empty.mp3\n"},
-        {"short-text.mp3", "just words\n", true, "SE.error: No audio in short-text.mp3\n"},
-        {"long-text.mp3", text, true, "SE.error: No audio in long-text.mp3\n"},
-        {"missing.mp3", "", false, "SE.error: Cannot open missing.mp3\n"},
+        {"empty.mp3", "", true, "No audio in empty.mp3", "SE.error: No audio in empty.mp3\n"},
+        {"short-text.mp3", "just words\n", true, "No audio in short-text.mp3",
+         "SE.error: No audio in short-text.mp3\n"},
+        {"long-text.mp3", text, true, "No audio in long-text.mp3",
+         "SE.error: No audio in long-text.mp3\n"},
+        {"missing.mp3", "", false, "Cannot open missing.mp3",
+         "SE.error: Cannot open missing.mp3\n"},
         // A folder opens but never reads.
-        {".", "", false, "SE.error: No audio in \\.\n"},
+        {".", "", false, "No audio in .", "SE.error: No audio in \\.\n"},
     };
+    ZSoundEngineOpenAL reporting;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         if (c.create) {
             writeScratchFile(c.file, c.bytes);
         }
+        // The step under playMusic reports the refusal and leaves the engine
+        // able to start the next track.
+        reporting.musicFiles[1] = c.file;
+        EXPECT_FALSE(reporting.startMusic(1, 0.8f));
+        EXPECT_EQ(reporting.musicFailure, c.failure);
+        reporting.musicFiles[2] = fixturePath(monoTone.file);
+        OutputCapture quiet;
+        EXPECT_TRUE(reporting.startMusic(2, 0.8f)) << reporting.musicFailure;
+        quiet.finish();
+        EXPECT_EQ(bufferFormat(reporting.musicBuffers[0]).frequency, monoTone.frequency);
+
         EXPECT_EXIT(
             {
                 // The log writes to standard output; death tests read standard error.
