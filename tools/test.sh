@@ -57,7 +57,7 @@ run_ctest() { (cd "$build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 part "build" configure_and_build
 part "ctest (unit, assets, replays, e2e)" run_ctest
 part "address+undefined sanitizers, soak" "$root/tools/sanitize.sh"
-part "fuzzing the bitmap decoder" "$root/tools/fuzz.sh"
+part "fuzzing the bitmap decoder and the music stream" "$root/tools/fuzz.sh"
 part "thread sanitizer, real program" "$root/tools/tsan.sh"
 # The fresh root runs this very command inside; its own totals stay inside it:
 # the part counts as one check, judged by its exit code.
