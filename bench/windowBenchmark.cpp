@@ -8,7 +8,6 @@
 // below the project root (the build folder): it opens ../gfx/*.bmp as the
 // game does.
 
-#include "bench/CountingGraphicEngine.h"
 #include "bench/longRunStreet.h"
 #include "game/engines.h"
 #include "game/rules.h"
@@ -17,6 +16,7 @@
 #include "input/InputEngineFLTK13.h"
 #include "input/ZInputEngineAdapter.h"
 #include "sound/ZSoundEngineOpenAL.h"
+#include "tests/support/CountingGraphicEngine.h"
 #include "tests/support/ScriptedInputEngine.h"
 
 #include <FL/Fl.H>

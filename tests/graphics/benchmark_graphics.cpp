@@ -1,7 +1,7 @@
 // Prints the cost of the graphics work done per load and per frame.
 #include "graphics/TextLayout.h"
 #include "graphics/TextureImage.h"
-#include "tests/graphics/BitmapWriter.h"
+#include "tests/support/BitmapWriter.h"
 #include "tests/support/RecordingGraphicEngine.h"
 
 #include <benchmark/benchmark.h>
