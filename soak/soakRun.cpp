@@ -5,6 +5,7 @@
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/RandomPlayer.h"
 #include "tests/support/gameInvariants.h"
+#include "tools/replay/StateHash.h"
 
 #include <algorithm>
 #include <ostream>
@@ -58,6 +59,9 @@ SoakFigures runSoak(const SoakOptions& options, std::ostream& report) {
             }
             history.remember(game);
             noteSizes(figures, game);
+            if (options.digestStates)
+                figures.stateDigest =
+                    figures.stateDigest * 1099511628211u ^ hashGameState(game, zombieClock);
         }
         if (!goesOn) {
             countBonuses(figures, game);

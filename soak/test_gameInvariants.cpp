@@ -262,18 +262,23 @@ TEST(SoakRun, ShortSeededRunPassesThroughRestartsAndChecksTheHeap) {
     EXPECT_NE(report.str().find("soak: frame 20000: game "), std::string::npos) << report.str();
 }
 
-TEST(SoakRun, ASeedReplaysExactly) {
+TEST(SoakRun, ASeedReplaysExactlyAndAnotherSeedDoesNot) {
     SoakOptions options;
     options.frames = 6000;
     options.reportEvery = 6000;
+    options.digestStates = true;
     std::ostringstream report;
     const SoakFigures first = runSoak(options, report);
     const SoakFigures second = runSoak(options, report);
+    EXPECT_EQ(first.stateDigest, second.stateDigest);
     EXPECT_EQ(first.games, second.games);
     EXPECT_EQ(first.playFrames, second.playFrames);
     EXPECT_EQ(first.mountedFrames, second.mountedFrames);
     EXPECT_EQ(first.mostZombies, second.mostZombies);
     EXPECT_EQ(first.bestScore, second.bestScore);
+    options.seed = 2;
+    EXPECT_NE(runSoak(options, report).stateDigest, first.stateDigest)
+        << "the digest sees the state";
 }
 
 } // namespace
