@@ -38,20 +38,20 @@ BotRun playBot(unsigned seed, int frameLimit) {
     BotRun run;
     run.recording.seed = seed;
     StreetBot bot{BotPlan{}};
-    HeadlessHost session(HeadlessHost::sameSeed(seed), true);
+    HeadlessHost host(HeadlessHost::sameSeed(seed), true);
     RunEvents& events = run.events;
     while (static_cast<int>(run.recording.frames.size()) < frameLimit) {
-        const HeldKeys keys = bot.chooseKeys(session.game(), session.gameNumber());
+        const HeldKeys keys = bot.chooseKeys(host.game(), host.gameNumber());
         if (bot.finished())
             break;
-        const int mountedBefore = session.game().mountedHydrant;
-        session.playFrame(keys);
+        const int mountedBefore = host.game().mountedHydrant;
+        host.playFrame(keys);
         run.recording.frames.push_back(keys);
 
-        const Game& game = session.game();
-        events.games = session.gameNumber();
+        const Game& game = host.game();
+        events.games = host.gameNumber();
         events.framesOnTitle += game.showTitle ? 1 : 0;
-        if (session.gameNumber() > 1)
+        if (host.gameNumber() > 1)
             continue;
         events.mounts += mountedBefore == -1 && game.mountedHydrant != -1 ? 1 : 0;
         events.unmounts += mountedBefore != -1 && game.mountedHydrant == -1 ? 1 : 0;
@@ -64,8 +64,8 @@ BotRun playBot(unsigned seed, int frameLimit) {
                                            [](const Bonus& bonus) { return bonus.taken; }));
         events.gameOver = events.gameOver || game.gameOver;
     }
-    run.lastSummary = stateSummary(session.framesPlayed(), session.gameNumber(), session.game(),
-                                   session.takeDrawHash());
+    run.lastSummary =
+        stateSummary(host.framesPlayed(), host.gameNumber(), host.game(), host.takeDrawHash());
     return run;
 }
 
