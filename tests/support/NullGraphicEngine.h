@@ -10,8 +10,8 @@
 // and HUD included, without a window. The headless host's engine.
 //
 // With hashing on (the replay's choice; the soak and the benchmarks leave it
-// off, as it costs time per quad), every call is folded into a running 64-bit FNV-1a hash of
-// what the frames drew: each call's kind and its arguments, floats by their
+// off, as it costs time per quad), every call is folded into a running 64-bit
+// FNV-1a hash of what the frames drew: each call's kind and its arguments, floats by their
 // exact bits, in call order. Quads lying wholly outside the 320 x 240 logical
 // screen are left out: they change no pixel, and leaving them out makes the
 // hash one of the picture, alike whether hidden scene items are culled or not.
