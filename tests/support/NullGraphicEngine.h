@@ -11,10 +11,11 @@
 //
 // With hashing on (the replay's choice; the soak and the benchmarks leave it
 // off, as it costs time per quad), every call is folded into a running 64-bit
-// FNV-1a hash of what the frames drew: each call's kind and its arguments, floats by their
-// exact bits, in call order. Quads lying wholly outside the 320 x 240 logical
-// screen are left out: they change no pixel, and leaving them out makes the
-// hash one of the picture, alike whether hidden scene items are culled or not.
+// FNV-1a hash of what the frames drew: each call's kind and its arguments,
+// floats by their exact bits, in call order. Quads lying wholly outside the
+// 320 x 240 logical screen are left out: they change no pixel, and leaving
+// them out makes the hash one of the picture, alike whether hidden scene items
+// are culled or not.
 class NullGraphicEngine final : public ge::XGraphicEngine {
 public:
     // Draws nothing; with hashing, hashes what it is asked to draw.
