@@ -7,6 +7,7 @@
 #include "game/engines.h"
 #include "tests/support/HeadlessHost.h"
 #include "tests/support/RandomKeys.h"
+#include "tests/support/RecordingGraphicEngine.h"
 #include "tools/replay/StateSummary.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,23 @@ TEST(HeadlessHostTest, EachGameGetsTheSeedOfItsNumberAndAfterFrameSeesTheEndedGa
     const int firstOfGameTwo = std::rand();
     EXPECT_EQ(firstOfGameTwo, firstRandAfterSeeding(102));
     EXPECT_EQ(host.game().score, 0);
+}
+
+TEST(HeadlessHostTest, DrawsWithTheGivenEngineAndDrawOverFrameBeforeTheEnd) {
+    RecordingGraphicEngine window;
+    {
+        HeadlessHost host(HeadlessHost::sameSeed(1), window);
+        EXPECT_EQ(graphicEngine, &window);
+        host.drawOverFrame = [] { graphicEngine->drawText(160, 0, "fps", 0, 1, 0, 1); };
+        host.playFrame({});
+    }
+    ASSERT_GE(window.calls.size(), 4u);
+    EXPECT_EQ(window.calls[0], "begin");
+    EXPECT_EQ(window.calls[1], "clear");
+    EXPECT_EQ(window.calls[window.calls.size() - 2], "text fps");
+    EXPECT_EQ(window.calls.back(), "end");
+    EXPECT_TRUE(window.hasText("HOW TO PLAY")) << "the title screen went to the given engine";
+    EXPECT_EQ(graphicEngine, nullptr);
 }
 
 std::vector<std::string> summariesOfRandomRun(unsigned seed, int frames) {

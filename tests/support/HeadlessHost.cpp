@@ -16,6 +16,12 @@ HeadlessHost::HeadlessHost(SeedOfGame seedOfGame, bool hashDraws)
     startGame();
 }
 
+HeadlessHost::HeadlessHost(SeedOfGame seedOfGame, ge::XGraphicEngine& drawWith)
+    : HeadlessHost(std::move(seedOfGame)) {
+    drawing = &drawWith;
+    graphicEngine = drawing;
+}
+
 HeadlessHost::~HeadlessHost() {
     delete currentGameOfHost;
     graphicEngine = previousGraphics;
@@ -33,10 +39,12 @@ void HeadlessHost::startGame() {
 
 bool HeadlessHost::playFrame(const HeldKeys& keys) {
     input.step(keys);
-    graphicEngine->beginFrame();
-    graphicEngine->clear(0, 0, 0);
+    drawing->beginFrame();
+    drawing->clear(0, 0, 0);
     const bool goesOn = gameFrame();
-    graphicEngine->endFrame();
+    if (drawOverFrame)
+        drawOverFrame();
+    drawing->endFrame();
     ++frameCount;
     if (afterFrame)
         afterFrame(*currentGameOfHost, goesOn);

@@ -27,6 +27,9 @@ public:
     // program-wide zombieClock is set to 0, as in a freshly started program.
     // With hashDraws, every draw call is folded into the draw hash.
     explicit HeadlessHost(SeedOfGame seedOfGame, bool hashDraws = false);
+    // The same, but the frames are drawn with drawWith instead of the null
+    // engine: the window benchmark's frames of play go to the window.
+    HeadlessHost(SeedOfGame seedOfGame, ge::XGraphicEngine& drawWith);
     // Deletes the Game and puts the previous globals back.
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
@@ -38,12 +41,16 @@ public:
     }
 
     // Plays one frame with these keys held: the input snapshot first, then the
-    // frame as the window draws it, then afterFrame, then the restart when
-    // gameFrame returned false. Returns gameFrame's answer.
+    // frame as the window draws it (drawOverFrame before its end), then
+    // afterFrame, then the restart when gameFrame returned false. Returns
+    // gameFrame's answer.
     bool playFrame(const HeldKeys& keys);
 
     // What to do after every frame, before a restart; none by default.
     AfterFrame afterFrame;
+    // What to draw over the game's frame before it ends, as the window draws
+    // its frame-rate text; nothing by default.
+    std::function<void()> drawOverFrame;
 
     // The current Game (a new one after each restart). A caller may assign a
     // whole Game to it, e.g. a street built for a benchmark.
@@ -61,6 +68,7 @@ private:
 
     SeedOfGame seedOfGame;
     NullGraphicEngine graphics;
+    ge::XGraphicEngine* drawing = &graphics; // the engine the frames are drawn with
     ScriptedInputEngine input;
     Game* currentGameOfHost = nullptr;
     int frameCount = 0;
