@@ -27,6 +27,7 @@ const int framesBetweenRestores = 32;
 void playFrames(benchmark::State& state, bool withShortcuts) {
     const int zombieCount = static_cast<int>(state.range(0));
     usePlacementIndex = withShortcuts;
+    useJetReachTest = withShortcuts;
     cullHiddenItems = withShortcuts;
     NullGraphicEngine graphics;
     ScriptedInputEngine input;
@@ -59,6 +60,7 @@ void playFrames(benchmark::State& state, bool withShortcuts) {
     state.counters["zombies"] = zombiesSeen / static_cast<double>(state.iterations());
     state.counters["jets"] = jetsSeen / static_cast<double>(state.iterations());
     usePlacementIndex = true;
+    useJetReachTest = true;
     cullHiddenItems = true;
     currentGame = nullptr;
     graphicEngine = nullptr;

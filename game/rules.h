@@ -69,6 +69,10 @@ void fireWaterJets(Game& game);
 void moveWaterJets(Game& game, DrawList& drawList);
 // Jets push and hurt the zombies they overlap; kills raise the score.
 void hitZombies(Game& game);
+// With this on, hitZombies passes over the zombies outside the box around all
+// jets high enough to hit, which hurts and pushes exactly the same zombies;
+// off, every zombie is tested against every jet (the benchmarks compare the two).
+extern bool useJetReachTest;
 // Drops the jets that have fallen through the ground.
 void removeFallenJets(Game& game);
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+bool useJetReachTest = true;
+
 namespace {
 
 const float pressureStep = 0.5f;
@@ -89,10 +91,11 @@ bool overlaps(const WaterJet& jet, const Zombie& zombie) {
 }
 
 // The jet pushes the zombie along its flight, dying ones too, where there is room.
-void knockBack(const Game& game, Zombie& zombie, const WaterJet& jet) {
+void knockBack(Game& game, std::size_t zombieIndex, const WaterJet& jet) {
+    const Zombie& zombie = game.zombies[zombieIndex];
     const float push = jet.vx * 0.5f;
     if (isPlaceFree(game, zombie.x, zombie.y, push, 0))
-        zombie.x += push;
+        moveZombie(game, zombieIndex, push, 0);
 }
 
 void damage(Game& game, Zombie& zombie) {
@@ -164,20 +167,17 @@ void moveWaterJets(Game& game, DrawList& drawList) {
 }
 
 void hitZombies(Game& game) {
-    PlacementPass placementPass(game);
     const JetReach reach(game.waterJets);
     // A jet is not used up: it hurts every zombie it overlaps, in every frame.
     for (std::size_t i = 0; i < game.zombies.size(); ++i) {
         Zombie& zombie = game.zombies[i];
-        if (usePlacementIndex && reach.isOutOfReach(zombie))
+        if (useJetReachTest && reach.isOutOfReach(zombie))
             continue;
         for (const WaterJet& jet : game.waterJets) {
             if (!overlaps(jet, zombie))
                 continue;
-            knockBack(game, zombie, jet);
+            knockBack(game, i, jet);
             damage(game, zombie);
-            // Pushed or killed: the next knock-back of this pass must see it so.
-            refreshPlacementOf(game, static_cast<int>(i));
         }
     }
 }

@@ -86,7 +86,6 @@ void appendZombieItem(const Game& game, const Zombie& zombie, int walkFrame, Dra
 } // namespace
 
 void updateZombies(Game& game, DrawList& drawList) {
-    PlacementPass placementPass(game);
     for (std::size_t i = 0; i < game.zombies.size(); ++i) {
         Zombie& zombie = game.zombies[i];
         hurtPlayerOnContact(game, zombie);
@@ -94,9 +93,7 @@ void updateZombies(Game& game, DrawList& drawList) {
         float stepY = 0;
         chaseStep(game, zombie, stepX, stepY);
         if (isAlive(zombie) && isPlaceFree(game, zombie.x, zombie.y, stepX, stepY)) {
-            zombie.x += stepX;
-            zombie.y += stepY;
-            refreshPlacementOf(game, static_cast<int>(i));
+            moveZombie(game, i, stepX, stepY);
         }
         const int walkFrame = animateZombie(zombie);
         appendZombieItem(game, zombie, walkFrame, drawList);
@@ -109,6 +106,9 @@ void removeDeadZombies(Game& game) {
         const bool finished = zombie.hp < 1 && zombie.deathTimer < 1;
         return finished || zombie.x <= removalX;
     };
-    game.zombies.erase(std::remove_if(game.zombies.begin(), game.zombies.end(), isGone),
-                       game.zombies.end());
+    const auto gone = std::remove_if(game.zombies.begin(), game.zombies.end(), isGone);
+    if (gone == game.zombies.end())
+        return;
+    game.zombies.erase(gone, game.zombies.end());
+    game.placementIndex.clear(); // the zombies behind the gap have new indices
 }
