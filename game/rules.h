@@ -87,6 +87,9 @@ const char* bonusMessage(int type);
 
 // scene.cpp -------------------------------------------------------------------
 
+// A 16 x 16 picture of the sprite atlas, its top-left corner at (u, v),
+// standing on the ground point (x, y) of the world.
+DrawItem makeStandingItem(const Game& game, float x, float y, float u, float v);
 // The player's item (always the first of the list), then one item per hydrant.
 void addPlayerAndHydrantItems(const Game& game, int walkPose, DrawList& drawList);
 // Sorts the list by depth and draws the street and every item, with the hose.

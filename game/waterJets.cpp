@@ -21,6 +21,9 @@ const float landingMargin = 0.0001f;
 const float removalHeight = -0.1f;
 const float hitHeight = 1.0f; // lower drops pass under the zombies
 const float hitHalfSize = 8.0f;
+// Left edges of the water pictures in the atlas; each has a twin beside it.
+const float dropU = 0.25f;
+const float splashU = 0.375f;
 
 bool canCharge(const Game& game, const Hydrant& hydrant) {
     return !game.gameOver && inputEngine->keyDown(ie::KeyS) && hydrant.water > 0;
@@ -59,26 +62,16 @@ float flickerOffset() {
     return (std::rand() & 1) ? 0.0625f : 0.0f;
 }
 
-void appendDropItem(const Game& game, const WaterJet& jet, DrawList& drawList) {
+// An 8 pixels wide picture of water over the jet's ground point, sorted as a
+// thing standing there: the falling drop or its splash.
+void appendWaterItem(const Game& game, const WaterJet& jet, float top, float height, float u,
+                     DrawList& drawList) {
     DrawItem item;
     item.x = jet.x - static_cast<float>(game.cameraX) - 4.0f;
-    item.y = jet.y - jet.height;
+    item.y = top;
     item.w = 8;
-    item.h = jet.height + 4.0f;
-    item.u = 0.25f + flickerOffset();
-    item.v = 0.0625f;
-    item.anchorX = 4;
-    item.anchorY = 6;
-    appendUnlessHidden(drawList, item);
-}
-
-void appendSplashItem(const Game& game, const WaterJet& jet, DrawList& drawList) {
-    DrawItem item;
-    item.x = jet.x - static_cast<float>(game.cameraX) - 4.0f;
-    item.y = jet.y - 4.0f;
-    item.w = 8;
-    item.h = 8;
-    item.u = 0.375f + flickerOffset();
+    item.h = height;
+    item.u = u + flickerOffset();
     item.v = 0.0625f;
     item.anchorX = 4;
     item.anchorY = 6;
@@ -160,9 +153,9 @@ void moveWaterJets(Game& game, DrawList& drawList) {
         jet.height -= jet.vz;
         const bool landed = wasAbove && jet.height < -landingMargin;
         if (jet.height > 0)
-            appendDropItem(game, jet, drawList);
+            appendWaterItem(game, jet, jet.y - jet.height, jet.height + 4.0f, dropU, drawList);
         if (landed)
-            appendSplashItem(game, jet, drawList);
+            appendWaterItem(game, jet, jet.y - 4.0f, 8.0f, splashU, drawList);
     }
 }
 

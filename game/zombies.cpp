@@ -70,15 +70,7 @@ void appendZombieItem(const Game& game, const Zombie& zombie, int walkFrame, Dra
         u = 0.875f;
     else
         return; // finished: no picture in its last frame
-    DrawItem item;
-    item.x = zombie.x - static_cast<float>(game.cameraX) - 8.0f;
-    item.y = zombie.y - 14.0f;
-    item.w = 16;
-    item.h = 16;
-    item.u = u;
-    item.v = 0.25f;
-    item.anchorX = 8;
-    item.anchorY = 14;
+    DrawItem item = makeStandingItem(game, zombie.x, zombie.y, u, 0.25f);
     item.mirrored = zombie.x < game.playerX; // the pictures face left; turn them to the player
     appendUnlessHidden(drawList, item);
 }

@@ -484,8 +484,7 @@ TEST(SceneCulling, DrawingOnlyWhatCanShowGivesTheSamePicture) {
     game.mountedHydrant = 0;
     game.playerX = 180;
     game.playerY = 110;
-    DrawList items;
-    addPlayerAndHydrantItems(game, 1, items);
+    std::vector<DrawItem> items;
     for (int i = 0; i < 600; ++i) {
         DrawItem item;
         item.x = halfPixel(random, -300, 600);
@@ -501,7 +500,11 @@ TEST(SceneCulling, DrawingOnlyWhatCanShowGivesTheSamePicture) {
     for (int culling = 0; culling < 2; ++culling) {
         SwitchSetting setting(cullHiddenItems, culling == 1);
         InstalledEngines engines(&game);
-        DrawList drawList = items;
+        // As the update steps append them.
+        DrawList drawList;
+        addPlayerAndHydrantItems(game, 1, drawList);
+        for (const DrawItem& item : items)
+            appendUnlessHidden(drawList, item);
         drawScene(game, drawList);
         drawn[culling] = engines.graphics.quads;
     }
