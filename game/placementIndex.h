@@ -39,6 +39,7 @@ public:
     // Forgets every entry: zombies were removed, so the indices changed.
     void clear();
 
+private:
     // A hydrant's or zombie's place, and the next entry in its cell.
     struct Entry {
         float x;
@@ -47,7 +48,6 @@ public:
         int zombie; // its index in Game::zombies, or -1 for a hydrant
     };
 
-private:
     void takeInAppended(const Game& game);
     void layOutByCell();
 
