@@ -19,9 +19,10 @@ const unsigned rows = 64;
 
 // Below 2^21 a float has at least 1/8 pixel of resolution (1/4 just beyond),
 // so a question's reach of a quarter pixel beyond the box covers every
-// rounding of the subtractions in obstacleBlocksTarget and of its own bounds. Obstacles farther out than 2^22 can never block such
-// a target and stay out of the cells; targets farther out than 2^21 (and
-// non-finite ones) get the plain test.
+// rounding of the subtractions in obstacleBlocksTarget and of its own bounds.
+// Obstacles farther out than 2^22 can never block such a target and stay out
+// of the cells; targets farther out than 2^21 (and non-finite ones) get the
+// plain test.
 const float exactTargetRange = 2097152.0f;
 const float obstacleRange = 4194304.0f;
 const float reachX = placementHalfWidth + 0.25f;
