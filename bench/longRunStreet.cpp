@@ -1,6 +1,5 @@
 #include "bench/longRunStreet.h"
 
-#include "game/placementIndex.h"
 #include "game/rules.h"
 
 #include <algorithm>
@@ -40,7 +39,6 @@ void spreadZombies(Game& game, int zombieCount) {
     const int width =
         std::max(600, static_cast<int>(static_cast<float>(zombieCount) * squarePixelsPerZombie /
                                        static_cast<float>(streetHeight)));
-    PlacementPass placementPass(game);
     while (static_cast<int>(game.zombies.size()) < zombieCount) {
         const float x = static_cast<float>(left + std::rand() % width);
         const float y = static_cast<float>(streetTop + std::rand() % streetHeight);
@@ -51,7 +49,6 @@ void spreadZombies(Game& game, int zombieCount) {
         zombie.y = y;
         zombie.animCounter = std::rand() % 16;
         game.zombies.push_back(zombie);
-        refreshPlacementOf(game, static_cast<int>(game.zombies.size() - 1));
     }
 }
 

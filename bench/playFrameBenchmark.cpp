@@ -26,6 +26,7 @@ const int framesBetweenRestores = 32;
 void playFrames(benchmark::State& state, bool withShortcuts) {
     const int zombieCount = static_cast<int>(state.range(0));
     usePlacementIndex = withShortcuts;
+    useJetReachTest = withShortcuts;
     cullHiddenItems = withShortcuts;
     HeadlessHost host(HeadlessHost::sameSeed(1));
     Game& game = host.game();
@@ -54,6 +55,7 @@ void playFrames(benchmark::State& state, bool withShortcuts) {
     state.counters["zombies"] = zombiesSeen / static_cast<double>(state.iterations());
     state.counters["jets"] = jetsSeen / static_cast<double>(state.iterations());
     usePlacementIndex = true;
+    useJetReachTest = true;
     cullHiddenItems = true;
 }
 

@@ -82,7 +82,7 @@ void setUpInputAndGraphics(Engines& engines, StartUpSteps& steps) {
     engines.counter = new ge::CountingGraphicEngine(openGLEngine);
     graphicEngine = new ge::ZGraphicEngineAdapter(engines.counter, 0, 0, windowWidth, windowHeight);
     inputAdapter->resetArea(0, 0, windowWidth, windowHeight);
-    loadTexture("Auto", FontSlot, "../gfx/font.bmp");
+    loadTexture("Auto", ge::FontSlot, "../gfx/font.bmp");
     glFinish();
     steps.mark("input, graphic engine, font image");
     graphicEngine->beginFrame();
@@ -91,8 +91,8 @@ void setUpInputAndGraphics(Engines& engines, StartUpSteps& steps) {
     graphicEngine->endFrame();
     glFinish();
     steps.mark("loading screen (the first drawing)");
-    loadTexture("Null", SystemSlot, "../gfx/system.bmp");
-    loadTexture("Auto", SpriteSlot, "../gfx/gfx.bmp");
+    loadTexture("Null", ge::SystemSlot, "../gfx/system.bmp");
+    loadTexture("Auto", ge::SpriteSlot, "../gfx/gfx.bmp");
     glFinish();
     steps.mark("panel and sprite images");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/placementIndex.h"
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,9 @@ struct Game {
     std::vector<Bonus> bonuses; // taken ones stay in the list
     std::string message;
     int messageTimer = 0;
+    // Derived from the hydrants and zombies to answer isPlaceFree quickly; no
+    // part of the state, so the state's hash and comparisons leave it out.
+    mutable PlacementIndex placementIndex;
 };
 
 // Counts the frames of play for the periodic zombie. It belongs to the

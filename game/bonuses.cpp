@@ -60,16 +60,8 @@ void applyBonus(Game& game, int type) {
 }
 
 void appendBonusItem(const Game& game, const Bonus& bonus, DrawList& drawList) {
-    DrawItem item;
-    item.x = bonus.x - static_cast<float>(game.cameraX) - 8.0f;
-    item.y = bonus.y - 14.0f;
-    item.w = 16;
-    item.h = 16;
-    item.u = 0.125f * static_cast<float>(bonus.type);
-    item.v = 0.375f;
-    item.anchorX = 8;
-    item.anchorY = 14;
-    appendUnlessHidden(drawList, item);
+    appendUnlessHidden(drawList, makeStandingItem(game, bonus.x, bonus.y,
+                                                  0.125f * static_cast<float>(bonus.type), 0.375f));
 }
 
 } // namespace

@@ -14,7 +14,8 @@ const float waterGaugeBack[4] = {0.1f, 0.1f, 0.5f, 1};
 const float waterGaugeFill[4] = {0.5f, 0.5f, 1, 1};
 
 // A full bar's fill covers its 20-pixel track.
-const float barTrackWidth = 20.0f;
+const int barTrackWidth = 20;
+const int fullHydrantWater = 1000;
 
 } // namespace
 
@@ -54,13 +55,7 @@ void drawNumberLine(float x, float y, const char* format, int value) {
 // A quad showing a region of the panels-and-bars image, tinted.
 void drawSystemQuad(float x, float y, float w, float h, float left, float right,
                     const float colour[4]) {
-    ge::Quad quad = ge::makeQuad(x, y, w, h);
-    quad.vertices[0].u = left;
-    quad.vertices[1].u = right;
-    quad.vertices[2].u = left;
-    quad.vertices[3].u = right;
-    quad.vertices[0].v = quad.vertices[1].v = 0.0f;
-    quad.vertices[2].v = quad.vertices[3].v = 0.25f;
+    ge::Quad quad = ge::makeTexturedQuad(x, y, w, h, left, 0.0f, right, 0.25f);
     ge::tintQuad(quad, colour[0], colour[1], colour[2], colour[3]);
     graphicEngine->drawQuad(quad);
 }
@@ -87,7 +82,7 @@ void drawTitleScreen() {
 
 void drawHydrantBar(const Game& game, const Hydrant& hydrant, float fill, const float backColour[4],
                     const float fillColour[4]) {
-    graphicEngine->setTexture(SystemSlot);
+    graphicEngine->setTexture(ge::SystemSlot);
     drawBarQuad(screenX(game, hydrant.x) - 11, hydrant.y - 30, 22, 10, backColour);
     drawBarQuad(screenX(game, hydrant.x) - 10, hydrant.y - 29, fill, 8, fillColour);
 }
@@ -97,7 +92,7 @@ void drawHoldPrompt(const Game& game, const Hydrant& hydrant) {
 }
 
 void drawMountBar(const Game& game, const Hydrant& hydrant) {
-    const float fill = hydrant.mountProgress * barTrackWidth / 100.0f;
+    const float fill = hydrant.mountProgress * static_cast<float>(barTrackWidth) / 100.0f;
     drawHydrantBar(game, hydrant, fill, mountBarBack, mountBarFill);
 }
 
@@ -105,12 +100,12 @@ void drawWaterGauge(const Game& game) {
     if (game.mountedHydrant == -1)
         return;
     const Hydrant& hydrant = game.hydrants[game.mountedHydrant];
-    const int fill = hydrant.water * 20 / 1000;
+    const int fill = hydrant.water * barTrackWidth / fullHydrantWater;
     drawHydrantBar(game, hydrant, static_cast<float>(fill), waterGaugeBack, waterGaugeFill);
 }
 
 bool drawHud(Game& game) {
-    graphicEngine->setTexture(SystemSlot);
+    graphicEngine->setTexture(ge::SystemSlot);
     drawPanel(0, 30);
     drawPanel(226, 14);
     drawNumberLine(50, 0, "score %d", game.score);

@@ -1,307 +1,173 @@
 #include "game/placementIndex.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
+#include "game/Game.h"
 
 bool usePlacementIndex = true;
 
 namespace {
 
-// Cells of 16 x 16 pixels: a query's reach (18 x 10 pixels) spans two or three
-// columns and one or two rows, and the columns of a row lie side by side in
-// memory. The grid spans the living zombies; when they are spread too far for
-// the limits, the cells grow by powers of two.
-const float smallestCellWidth = 16.0f;
-const float smallestCellHeight = 16.0f;
-const int maxColumns = 4096;
-const int maxRows = 64;
+// Cells of 8 x 8 pixels: a question's reach (18 x 10 pixels) spans three or
+// four columns and two or three rows, mostly empty cells and few entries to
+// compare. The cells repeat every 16384 pixels along the street and every 512
+// across it; places that far apart share a cell, which costs a few
+// comparisons more but never changes an answer, since every entry is compared
+// at its own place.
+const float cellWidth = 8.0f;
+const float cellHeight = 8.0f;
+const unsigned columns = 2048;
+const unsigned rows = 64;
 
-// Below 2^21 a float has at least 1/8 pixel of resolution, so the query's
-// reach of one pixel beyond the box covers every rounding of the subtractions
-// in obstacleBlocksTarget. Obstacles farther out than 2^22 can never block such
-// a target and stay out of the grid; targets farther out than 2^21 (and
-// non-finite ones) get the plain test.
+// Below 2^21 a float has at least 1/8 pixel of resolution (1/4 just beyond),
+// so a question's reach of a quarter pixel beyond the box covers every
+// rounding of the subtractions in obstacleBlocksTarget and of its own bounds.
+// Obstacles farther out than 2^22 can never block such a target and stay out
+// of the cells; targets farther out than 2^21 (and non-finite ones) get the
+// plain test.
 const float exactTargetRange = 2097152.0f;
 const float obstacleRange = 4194304.0f;
-const float reachX = placementHalfWidth + 1.0f;
-const float reachY = placementHalfHeight + 1.0f;
-
-// A zombie stays in the cell where the grid was built while it moves less than
-// this far from that place (the queries reach that much farther); one that
-// moves farther, and every zombie that arrives during the pass, is looked at
-// by every query, until there are so many that the grid is built anew.
-const float driftLimit = 2.0f;
-const std::size_t maxLooseEntries = 256;
+const float reachX = placementHalfWidth + 0.25f;
+const float reachY = placementHalfHeight + 0.25f;
+// Lift every place within obstacleRange above zero, where the conversion to
+// unsigned rounds down; any monotone numbering of the lines would do.
+const float columnOffset = obstacleRange / cellWidth;
+const float rowOffset = obstacleRange / cellHeight;
 
 bool isWithin(float x, float y, float range) {
     return std::fabs(x) < range && std::fabs(y) < range; // false for NaN
 }
 
-bool isObstacle(const Zombie& zombie) {
-    return zombie.hp > 0 && isWithin(zombie.x, zombie.y, obstacleRange);
+// The unwrapped column and row: monotone, so a range of places is a range of lines.
+unsigned columnOf(float x) {
+    return static_cast<unsigned>(x / cellWidth + columnOffset);
 }
 
-struct Point {
-    float x;
-    float y;
-};
-
-// A point that blocks nothing: every comparison with NaN is false.
-const Point noObstacle = {NAN, NAN};
-
-// The hydrants and the living zombies of one game, sorted by cell, each cell's
-// points side by side, then the loose points. Zombies that move within the
-// drift limit are updated where they lie; zombies that die become noObstacle.
-class PlacementGrid {
-public:
-    void build(const Game& game);
-    // Re-reads zombie zombieIndex (a new one is appended).
-    void refreshZombie(const Game& game, int zombieIndex);
-    // True when some hydrant or living zombie blocks the target.
-    bool blocks(float fromX, float fromY, float tx, float ty) const;
-    // False when hydrants or zombies were added behind the grid's back, or
-    // when the loose points have become too many to look at in every query.
-    bool isCurrentFor(const Game& game) const {
-        return game.hydrants.size() == hydrantCount && game.zombies.size() == slotOfZombie.size() &&
-               points.size() - sortedCount <= maxLooseEntries;
-    }
-
-private:
-    void fitCells(const Game& game);
-    // Monotone in x and y, so a range of places maps to a range of cells.
-    int columnOf(float x) const;
-    int rowOf(float y) const;
-    int cellOf(float x, float y) const { return rowOf(y) * columns + columnOf(x); }
-    void loosen(int zombieIndex, const Zombie& zombie);
-
-    float originX = 0;
-    float originY = 0;
-    float inverseCellWidth = 1;
-    float inverseCellHeight = 1;
-    int columns = 1;
-    int rows = 1;
-    std::size_t hydrantCount = 0;
-    std::size_t sortedCount = 0;
-    float drift = 0;            // the farthest a sorted point has moved from where it was sorted
-    std::vector<int> cellStart; // the first sorted point of each cell, and the end
-    std::vector<Point> points;
-    std::vector<Point> sortedAt;   // where each sorted point was when it was sorted
-    std::vector<int> slotOfZombie; // its index in points, or -1 while it is no obstacle
-    std::vector<int> cellOfSource; // scratch of the build: hydrants, then zombies
-};
-
-void PlacementGrid::fitCells(const Game& game) {
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    bool any = false;
-    const auto include = [&](float x, float y) {
-        if (!isWithin(x, y, obstacleRange))
-            return;
-        minX = any ? std::min(minX, x) : x;
-        maxX = any ? std::max(maxX, x) : x;
-        minY = any ? std::min(minY, y) : y;
-        maxY = any ? std::max(maxY, y) : y;
-        any = true;
-    };
-    // The zombies are where the queries are; hydrants outside their span
-    // share the border cells.
-    for (const Zombie& zombie : game.zombies)
-        if (zombie.hp > 0)
-            include(zombie.x, zombie.y);
-    if (!any)
-        for (const Hydrant& hydrant : game.hydrants)
-            include(hydrant.x, hydrant.y);
-    float cellWidth = smallestCellWidth;
-    while ((maxX - minX) / cellWidth + 3 > static_cast<float>(maxColumns))
-        cellWidth *= 2;
-    float cellHeight = smallestCellHeight;
-    while ((maxY - minY) / cellHeight + 3 > static_cast<float>(maxRows))
-        cellHeight *= 2;
-    // One spare cell on each side keeps the zombies' first steps off the border.
-    originX = minX - cellWidth;
-    originY = minY - cellHeight;
-    inverseCellWidth = 1.0f / cellWidth;
-    inverseCellHeight = 1.0f / cellHeight;
-    columns = static_cast<int>((maxX - minX) / cellWidth) + 3;
-    rows = static_cast<int>((maxY - minY) / cellHeight) + 3;
+unsigned rowOf(float y) {
+    return static_cast<unsigned>(y / cellHeight + rowOffset);
 }
 
-int PlacementGrid::columnOf(float x) const {
-    const float column = (x - originX) * inverseCellWidth;
-    return static_cast<int>(std::min(std::max(column, 0.0f), static_cast<float>(columns - 1)));
+std::size_t cellAt(unsigned column, unsigned row) {
+    return (row % rows) * columns + column % columns;
 }
 
-int PlacementGrid::rowOf(float y) const {
-    const float row = (y - originY) * inverseCellHeight;
-    return static_cast<int>(std::min(std::max(row, 0.0f), static_cast<float>(rows - 1)));
+int cellOf(float x, float y) {
+    return isWithin(x, y, obstacleRange) ? static_cast<int>(cellAt(columnOf(x), rowOf(y))) : -1;
 }
-
-void PlacementGrid::build(const Game& game) {
-    fitCells(game);
-    hydrantCount = game.hydrants.size();
-    const std::size_t zombieCount = game.zombies.size();
-    // A counting sort by cell: count, turn the counts into starts, place.
-    cellStart.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 1, 0);
-    cellOfSource.assign(hydrantCount + zombieCount, -1);
-    for (std::size_t k = 0; k < hydrantCount; ++k) {
-        const Hydrant& hydrant = game.hydrants[k];
-        if (isWithin(hydrant.x, hydrant.y, obstacleRange))
-            cellOfSource[k] = cellOf(hydrant.x, hydrant.y);
-    }
-    for (std::size_t i = 0; i < zombieCount; ++i) {
-        const Zombie& zombie = game.zombies[i];
-        if (isObstacle(zombie))
-            cellOfSource[hydrantCount + i] = cellOf(zombie.x, zombie.y);
-    }
-    for (int cell : cellOfSource)
-        if (cell != -1)
-            ++cellStart[static_cast<std::size_t>(cell) + 1];
-    for (std::size_t cell = 1; cell < cellStart.size(); ++cell)
-        cellStart[cell] += cellStart[cell - 1];
-    sortedCount = static_cast<std::size_t>(cellStart.back());
-    points.resize(sortedCount);
-    sortedAt.resize(sortedCount);
-    slotOfZombie.assign(zombieCount, -1);
-    // Placing a point advances its cell's start; the starts are moved back after.
-    for (std::size_t source = 0; source < cellOfSource.size(); ++source) {
-        const int cell = cellOfSource[source];
-        if (cell == -1)
-            continue;
-        const int slot = cellStart[static_cast<std::size_t>(cell)]++;
-        Point point;
-        if (source < hydrantCount) {
-            point = {game.hydrants[source].x, game.hydrants[source].y};
-        } else {
-            const Zombie& zombie = game.zombies[source - hydrantCount];
-            point = {zombie.x, zombie.y};
-            slotOfZombie[source - hydrantCount] = slot;
-        }
-        points[static_cast<std::size_t>(slot)] = point;
-        sortedAt[static_cast<std::size_t>(slot)] = point;
-    }
-    for (std::size_t cell = cellStart.size() - 1; cell > 0; --cell)
-        cellStart[cell] = cellStart[cell - 1];
-    cellStart[0] = 0;
-    drift = 0;
-}
-
-void PlacementGrid::loosen(int zombieIndex, const Zombie& zombie) {
-    slotOfZombie[static_cast<std::size_t>(zombieIndex)] = static_cast<int>(points.size());
-    points.push_back({zombie.x, zombie.y});
-}
-
-void PlacementGrid::refreshZombie(const Game& game, int zombieIndex) {
-    const std::size_t index = static_cast<std::size_t>(zombieIndex);
-    if (index >= slotOfZombie.size())
-        slotOfZombie.resize(index + 1, -1);
-    const Zombie& zombie = game.zombies[index];
-    const int slot = slotOfZombie[index];
-    if (!isObstacle(zombie)) {
-        if (slot != -1)
-            points[static_cast<std::size_t>(slot)] = noObstacle;
-        slotOfZombie[index] = -1;
-        return;
-    }
-    if (slot == -1) {
-        loosen(zombieIndex, zombie);
-        return;
-    }
-    if (static_cast<std::size_t>(slot) < sortedCount) {
-        const Point& sorted = sortedAt[static_cast<std::size_t>(slot)];
-        const float moved =
-            std::max(std::fabs(zombie.x - sorted.x), std::fabs(zombie.y - sorted.y));
-        if (!(moved <= driftLimit)) {
-            points[static_cast<std::size_t>(slot)] = noObstacle;
-            loosen(zombieIndex, zombie);
-            return;
-        }
-        drift = std::max(drift, moved);
-    }
-    points[static_cast<std::size_t>(slot)] = {zombie.x, zombie.y};
-}
-
-bool PlacementGrid::blocks(float fromX, float fromY, float tx, float ty) const {
-    // obstacleBlocksTarget for every point of the range without a branch per
-    // point: the ranges are short and a hit is rare, so a loop that stops at
-    // the first hit mostly mispredicts its own end.
-    const auto blocksInRange = [&](std::size_t first, std::size_t end) {
-        int blocked = 0;
-        for (std::size_t k = first; k < end; ++k) {
-            const Point point = points[k];
-            const int insideBox = static_cast<int>(std::fabs(point.x - tx) <= placementHalfWidth) &
-                                  static_cast<int>(std::fabs(point.y - ty) <= placementHalfHeight);
-            const int isMover =
-                static_cast<int>(point.x == fromX) & static_cast<int>(point.y == fromY);
-            blocked |= insideBox & (isMover ^ 1);
-        }
-        return blocked != 0;
-    };
-    // A sorted point may have moved up to drift away from its cell.
-    const float farX = reachX + drift;
-    const float farY = reachY + drift;
-    const int firstColumn = columnOf(tx - farX);
-    const int lastColumn = columnOf(tx + farX);
-    const int lastRow = rowOf(ty + farY);
-    for (int row = rowOf(ty - farY); row <= lastRow; ++row) {
-        const std::size_t rowStart =
-            static_cast<std::size_t>(row) * static_cast<std::size_t>(columns);
-        if (blocksInRange(static_cast<std::size_t>(cellStart[rowStart + firstColumn]),
-                          static_cast<std::size_t>(cellStart[rowStart + lastColumn + 1])))
-            return true;
-    }
-    return blocksInRange(sortedCount, points.size());
-}
-
-// The one open pass: the rules run on one thread, one game at a time.
-struct OpenPass {
-    const Game* game = nullptr;
-    int depth = 0;
-    bool built = false;
-    PlacementGrid grid;
-};
-
-OpenPass openPass;
 
 } // namespace
 
-PlacementPass::PlacementPass(const Game& game) {
-    joined = openPass.depth == 0 || openPass.game == &game;
-    if (!joined)
-        return;
-    if (openPass.depth == 0) {
-        openPass.game = &game;
-        openPass.built = false;
-    }
-    ++openPass.depth;
+void PlacementIndex::clear() {
+    *this = PlacementIndex();
 }
 
-PlacementPass::~PlacementPass() {
-    if (!joined)
-        return;
-    if (--openPass.depth == 0) {
-        openPass.game = nullptr;
-        openPass.built = false;
-    }
+void PlacementIndex::takeInAppended(const Game& game) {
+    // Lists that shrank without removeDeadZombies: start again.
+    if (entryOfZombie.size() > game.zombies.size() || hydrantsTakenIn > game.hydrants.size())
+        clear();
+    const bool fresh = firstInCell.empty();
+    if (fresh)
+        firstInCell.assign(columns * rows, -1);
+    const auto append = [&](float x, float y, int zombie) {
+        const int cell = cellOf(x, y);
+        if (cell == -1)
+            return -1;
+        const int entry = static_cast<int>(entries.size());
+        entries.push_back({x, y, firstInCell[static_cast<std::size_t>(cell)], zombie});
+        firstInCell[static_cast<std::size_t>(cell)] = entry;
+        return entry;
+    };
+    for (; hydrantsTakenIn < game.hydrants.size(); ++hydrantsTakenIn)
+        append(game.hydrants[hydrantsTakenIn].x, game.hydrants[hydrantsTakenIn].y, -1);
+    for (std::size_t i = entryOfZombie.size(); i < game.zombies.size(); ++i)
+        entryOfZombie.push_back(append(game.zombies[i].x, game.zombies[i].y, static_cast<int>(i)));
+    if (fresh)
+        layOutByCell();
 }
 
-void refreshPlacementOf(const Game& game, int zombieIndex) {
-    if (openPass.built && openPass.game == &game)
-        openPass.grid.refreshZombie(game, zombieIndex);
+// Puts the entries of each cell side by side, the cells in the order of the
+// grid, so that a question reads a few short runs of memory.
+void PlacementIndex::layOutByCell() {
+    std::vector<Entry> laidOut;
+    laidOut.reserve(entries.size());
+    for (int& first : firstInCell) {
+        int entry = first;
+        if (entry != -1)
+            first = static_cast<int>(laidOut.size());
+        for (; entry != -1; entry = entries[static_cast<std::size_t>(entry)].next) {
+            laidOut.push_back(entries[static_cast<std::size_t>(entry)]);
+            Entry& copy = laidOut.back();
+            copy.next = copy.next == -1 ? -1 : static_cast<int>(laidOut.size());
+            if (copy.zombie != -1)
+                entryOfZombie[static_cast<std::size_t>(copy.zombie)] =
+                    static_cast<int>(laidOut.size() - 1);
+        }
+    }
+    entries.swap(laidOut);
+}
+
+void PlacementIndex::relinkZombie(const Game& game, std::size_t zombieIndex) {
+    if (zombieIndex >= entryOfZombie.size())
+        return; // not taken in yet: it will be at its new place
+    const Zombie& zombie = game.zombies[zombieIndex];
+    int& entry = entryOfZombie[zombieIndex];
+    const int cell = cellOf(zombie.x, zombie.y);
+    if (entry != -1) {
+        Entry& moved = entries[static_cast<std::size_t>(entry)];
+        const int oldCell = cellOf(moved.x, moved.y);
+        moved.x = zombie.x;
+        moved.y = zombie.y;
+        if (cell == oldCell)
+            return;
+        int* link = &firstInCell[static_cast<std::size_t>(oldCell)];
+        while (*link != entry)
+            link = &entries[static_cast<std::size_t>(*link)].next;
+        *link = moved.next;
+    }
+    if (cell == -1) {
+        entry = -1; // too far out to block anything: its slot stays unused
+        return;
+    }
+    if (entry == -1) {
+        entry = static_cast<int>(entries.size());
+        entries.push_back({zombie.x, zombie.y, -1, static_cast<int>(zombieIndex)});
+    }
+    entries[static_cast<std::size_t>(entry)].next = firstInCell[static_cast<std::size_t>(cell)];
+    firstInCell[static_cast<std::size_t>(cell)] = entry;
+}
+
+bool PlacementIndex::blocks(const Game& game, float fromX, float fromY, float tx, float ty) {
+    if (firstInCell.empty() || entryOfZombie.size() != game.zombies.size() ||
+        hydrantsTakenIn != game.hydrants.size())
+        takeInAppended(game);
+    const unsigned firstColumn = columnOf(tx - reachX);
+    const unsigned lastColumn = columnOf(tx + reachX);
+    const unsigned lastRow = rowOf(ty + reachY);
+    for (unsigned row = rowOf(ty - reachY); row <= lastRow; ++row)
+        for (unsigned column = firstColumn; column <= lastColumn; ++column)
+            for (int k = firstInCell[cellAt(column, row)]; k != -1;
+                 k = entries[static_cast<std::size_t>(k)].next) {
+                const Entry& entry = entries[static_cast<std::size_t>(k)];
+                if (obstacleBlocksTarget(entry.x, entry.y, fromX, fromY, tx, ty) &&
+                    (entry.zombie == -1 ||
+                     game.zombies[static_cast<std::size_t>(entry.zombie)].hp > 0))
+                    return true;
+            }
+    return false;
 }
 
 bool answerPlaceFreeFromIndex(const Game& game, float fromX, float fromY, float dx, float dy,
                               bool& free) {
-    if (openPass.game != &game)
-        return false;
     const float tx = fromX + dx;
     const float ty = fromY + dy;
     if (!isWithin(tx, ty, exactTargetRange))
         return false;
-    if (!openPass.built || !openPass.grid.isCurrentFor(game)) {
-        openPass.grid.build(game);
-        openPass.built = true;
-    }
     free = !obstacleBlocksTarget(game.playerX, game.playerY, fromX, fromY, tx, ty) &&
-           !openPass.grid.blocks(fromX, fromY, tx, ty);
+           !game.placementIndex.blocks(game, fromX, fromY, tx, ty);
     return true;
+}
+
+void moveZombie(Game& game, std::size_t zombieIndex, float dx, float dy) {
+    Zombie& zombie = game.zombies[zombieIndex];
+    zombie.x += dx;
+    zombie.y += dy;
+    game.placementIndex.relinkZombie(game, zombieIndex);
 }

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "game/Game.h"
-
 #include <cmath>
+#include <cstddef>
+#include <vector>
+
+struct Game;
 
 // With thousands of zombies, testing every placement against every obstacle
-// makes a frame cost the square of their number. Inside a pass over the
-// zombies the placement test answers from a grid of cells instead, and the hit
-// test skips the zombies that no jet can reach. Both give exactly the answers
-// of the plain loops; switched off, every test is the plain loop again (the
-// benchmarks and the replay compare the two).
+// makes a frame cost the square of their number, so isPlaceFree answers from a
+// grid of cells instead. The answers are exactly those of the plain loop;
+// switched off, every test is the plain loop again (the benchmarks and the
+// replay compare the two).
 extern bool usePlacementIndex;
 
 // Half the size of the box around every ground point that nothing else may enter.
@@ -24,34 +25,47 @@ inline bool obstacleBlocksTarget(float ox, float oy, float fromX, float fromY, f
     return std::fabs(ox - tx) <= placementHalfWidth && std::fabs(oy - ty) <= placementHalfHeight;
 }
 
+// The hydrants and zombies as lists of places per cell: a cache inside the
+// Game, derived from its lists and no part of its state. Whether a zombie
+// still blocks is read from the zombie when it is in the way, so only
+// moveZombie and removeDeadZombies keep the index current; hydrants and
+// zombies appended to the lists are taken in at the next question.
+class PlacementIndex {
+public:
+    // True when some hydrant or living zombie of game blocks the target.
+    bool blocks(const Game& game, float fromX, float fromY, float tx, float ty);
+    // Follows zombie zombieIndex to its new place.
+    void relinkZombie(const Game& game, std::size_t zombieIndex);
+    // Forgets every entry: zombies were removed, so the indices changed.
+    void clear();
+
+private:
+    // A hydrant's or zombie's place, and the next entry in its cell.
+    struct Entry {
+        float x;
+        float y;
+        int next;   // or -1
+        int zombie; // its index in Game::zombies, or -1 for a hydrant
+    };
+
+    void takeInAppended(const Game& game);
+    void layOutByCell();
+
+    std::vector<int> firstInCell;   // or -1
+    std::vector<Entry> entries;     // each cell's side by side, then later arrivals
+    std::vector<int> entryOfZombie; // or -1 when it lies too far out to block anything
+    std::size_t hydrantsTakenIn = 0;
+};
+
 // The plain placement test, one pass over the player, the hydrants and the
 // living zombies: the reference that the index must always agree with.
 bool isPlaceFreeLinear(const Game& game, float fromX, float fromY, float dx, float dy);
 
-// While a pass is open for a game, isPlaceFree answers for that game from a
-// grid of its hydrants and living zombies, built at the pass's first query.
-// Whoever moves, kills or appends a zombie during the pass reports it with
-// refreshPlacementOf. Passes nest; one opened for another game while a pass is
-// open changes nothing (that game gets the plain test).
-class PlacementPass {
-public:
-    // Opens a pass for game, or joins the one already open for it.
-    explicit PlacementPass(const Game& game);
-    // Closes the pass when it is the outermost one; the grid is dropped.
-    ~PlacementPass();
-    PlacementPass(const PlacementPass&) = delete;
-    PlacementPass& operator=(const PlacementPass&) = delete;
-
-private:
-    bool joined;
-};
-
-// Brings zombie zombieIndex of game up to date in the open pass's grid: its
-// place, whether it is still an obstacle, or its arrival at the end of the list.
-void refreshPlacementOf(const Game& game, int zombieIndex);
-
-// Answers the placement test from the grid when a pass is open for game and
-// the target lies where the grid's answer is exact (within 2^21 pixels of the
-// origin): sets free and returns true. Returns false, free untouched, otherwise.
+// Answers the placement test from the game's index when the target lies where
+// the index's answer is exact (within 2^21 pixels of the origin): sets free and
+// returns true. Returns false, free untouched, otherwise.
 bool answerPlaceFreeFromIndex(const Game& game, float fromX, float fromY, float dx, float dy,
                               bool& free);
+
+// Moves zombie zombieIndex by (dx, dy) and its entry in the index with it.
+void moveZombie(Game& game, std::size_t zombieIndex, float dx, float dy);

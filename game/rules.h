@@ -69,6 +69,10 @@ void fireWaterJets(Game& game);
 void moveWaterJets(Game& game, DrawList& drawList);
 // Jets push and hurt the zombies they overlap; kills raise the score.
 void hitZombies(Game& game);
+// With this on, hitZombies passes over the zombies outside the box around all
+// jets high enough to hit, which hurts and pushes exactly the same zombies;
+// off, every zombie is tested against every jet (the benchmarks compare the two).
+extern bool useJetReachTest;
 // Drops the jets that have fallen through the ground.
 void removeFallenJets(Game& game);
 
@@ -83,6 +87,9 @@ const char* bonusMessage(int type);
 
 // scene.cpp -------------------------------------------------------------------
 
+// A 16 x 16 picture of the sprite atlas, its top-left corner at (u, v),
+// standing on the ground point (x, y) of the world.
+DrawItem makeStandingItem(const Game& game, float x, float y, float u, float v);
 // The player's item (always the first of the list), then one item per hydrant.
 void addPlayerAndHydrantItems(const Game& game, int walkPose, DrawList& drawList);
 // Sorts the list by depth and draws the street and every item, with the hose.

@@ -36,20 +36,6 @@ const float streetTileRight = 0.5f;
 // The hose runs this far above the ground points it joins.
 const float hoseLift = 4.0f;
 
-// A 16 x 16 picture standing on the ground point (x, y) of the world.
-DrawItem makeStandingItem(const Game& game, float x, float y, float u, float v) {
-    DrawItem item;
-    item.x = x - static_cast<float>(game.cameraX) - spriteAnchorX;
-    item.y = y - spriteAnchorY;
-    item.w = spriteSize;
-    item.h = spriteSize;
-    item.u = u;
-    item.v = v;
-    item.anchorX = spriteAnchorX;
-    item.anchorY = spriteAnchorY;
-    return item;
-}
-
 DrawItem makePlayerItem(const Game& game, int walkPose) {
     if (game.gameOver)
         return makeStandingItem(game, game.playerX, game.playerY, fallenFiremanU, fallenFiremanV);
@@ -64,40 +50,11 @@ float depthKey(const DrawItem& item) {
     return item.y + item.anchorY;
 }
 
-void setTextureRect(ge::Quad& quad, float left, float top, float right, float bottom) {
-    quad.vertices[0].u = left;
-    quad.vertices[0].v = top;
-    quad.vertices[1].u = right;
-    quad.vertices[1].v = top;
-    quad.vertices[2].u = left;
-    quad.vertices[2].v = bottom;
-    quad.vertices[3].u = right;
-    quad.vertices[3].v = bottom;
-}
-
-// Flips the quad left-right about its middle; each vertex keeps its texture
-// coordinates, so the picture turns while its place stays.
-void mirrorQuad(ge::Quad& quad) {
-    float sum = 0;
-    for (const ge::QuadVertex& vertex : quad.vertices)
-        sum += vertex.x;
-    const float middle = sum / 4.0f;
-    for (ge::QuadVertex& vertex : quad.vertices)
-        vertex.x = 2.0f * middle - vertex.x;
-}
-
 void drawItemPicture(const DrawItem& item) {
-    ge::Quad quad = ge::makeQuad(item.x, item.y, item.w, item.h);
-    setTextureRect(quad, item.u, item.v, item.u + item.w / atlasSize, item.v + item.h / atlasSize);
+    ge::Quad quad = ge::makeTexturedQuad(item.x, item.y, item.w, item.h, item.u, item.v,
+                                         item.u + item.w / atlasSize, item.v + item.h / atlasSize);
     if (item.mirrored)
-        mirrorQuad(quad);
-    graphicEngine->drawQuad(quad);
-}
-
-void drawStretchedQuad(float x, float y, float w, float h, float left, float top, float right,
-                       float bottom) {
-    ge::Quad quad = ge::makeQuad(x, y, w, h);
-    setTextureRect(quad, left, top, right, bottom);
+        ge::mirrorQuad(quad, ge::MirrorLeftRight);
     graphicEngine->drawQuad(quad);
 }
 
@@ -136,18 +93,22 @@ const float playfieldWidth = 320.0f;
 const float playfieldHeight = 240.0f;
 const float cullingMargin = 1.0f;
 
-// Keeps, in their order, the items that can show; the fireman's stays for
-// his hose, which may reach the playfield when he does not.
-void dropHiddenItems(DrawList& drawList) {
-    const auto isHidden = [](const DrawItem& item) {
-        return !item.isPlayer && !canReachPlayfield(item);
-    };
-    drawList.erase(std::remove_if(drawList.begin(), drawList.end(), isHidden), drawList.end());
-}
-
 } // namespace
 
 bool cullHiddenItems = true;
+
+DrawItem makeStandingItem(const Game& game, float x, float y, float u, float v) {
+    DrawItem item;
+    item.x = x - static_cast<float>(game.cameraX) - spriteAnchorX;
+    item.y = y - spriteAnchorY;
+    item.w = spriteSize;
+    item.h = spriteSize;
+    item.u = u;
+    item.v = v;
+    item.anchorX = spriteAnchorX;
+    item.anchorY = spriteAnchorY;
+    return item;
+}
 
 bool canReachPlayfield(const DrawItem& item) {
     const float left = std::min(item.x, item.x + item.w);
@@ -175,15 +136,13 @@ void addPlayerAndHydrantItems(const Game& game, int walkPose, DrawList& drawList
 }
 
 void drawScene(const Game& game, DrawList& drawList) {
-    if (cullHiddenItems)
-        dropHiddenItems(drawList);
     // Lower items are drawn later, so they cover those standing behind them.
-    // Equal depths keep the list's order, so dropping hidden items changes
-    // nothing in the order of the others.
+    // Equal depths keep the list's order, so leaving hidden items out of the
+    // list changes nothing in the order of the others.
     std::stable_sort(drawList.begin(), drawList.end(), [](const DrawItem& a, const DrawItem& b) {
         return depthKey(a) < depthKey(b);
     });
-    graphicEngine->setTexture(SpriteSlot);
+    graphicEngine->setTexture(ge::SpriteSlot);
     drawBackground(game);
     for (const DrawItem& item : drawList) {
         const bool withHose = item.isPlayer && game.mountedHydrant != -1;
@@ -201,15 +160,16 @@ void drawBackground(const Game& game) {
     const float stripTops[3] = {39, 128, 219};
     const float stripHeights[3] = {2, 4, 2};
     for (int i = 0; i < 3; ++i)
-        drawStretchedQuad(0, stripTops[i], 320, stripHeights[i], plainCellLeft, cellTop,
-                          plainCellRight, cellBottom);
+        graphicEngine->drawQuad(ge::makeTexturedQuad(0, stripTops[i], 320, stripHeights[i],
+                                                     plainCellLeft, cellTop, plainCellRight,
+                                                     cellBottom));
     const int rows[4] = {0, 1, 3, 4};
     for (int r : rows) {
         const float top = static_cast<float>(30 * (r + 1) + 36);
         for (int j = 0; j < 20; ++j) {
             const float tileX = static_cast<float>(wrapTileX(30 * j - game.cameraX + 20 * r));
-            drawStretchedQuad(tileX, top, 16, 8, streetTileLeft, cellTop, streetTileRight,
-                              cellBottom);
+            graphicEngine->drawQuad(ge::makeTexturedQuad(tileX, top, 16, 8, streetTileLeft, cellTop,
+                                                         streetTileRight, cellBottom));
         }
     }
 }

@@ -1,4 +1,3 @@
-#include "game/placementIndex.h"
 #include "game/rules.h"
 
 #include <cstdlib>
@@ -35,8 +34,6 @@ void spawnHydrant(Game& game) {
     game.nextHydrantX += hydrantAdvance;
     // The group grows with the distance walked: 15, 20, 25, ...
     const int groupSize = game.nextHydrantX / 20;
-    // One grid for the whole group; each placed zombie blocks the next.
-    PlacementPass placementPass(game);
     for (int i = 0; i < groupSize; ++i)
         spawnZombie(game);
 }
@@ -52,7 +49,6 @@ void spawnPeriodicZombie(Game& game) {
 void spawnZombie(Game& game) {
     // A crowded strip could refuse every spot; giving the zombie up after many
     // refusals keeps the frame from hanging.
-    PlacementPass placementPass(game);
     for (int attempt = 0; attempt < spawnZombieAttempts; ++attempt) {
         float x = 0;
         float y = 0;
@@ -66,7 +62,6 @@ void spawnZombie(Game& game) {
         zombie.hp = 10;
         zombie.deathTimer = 0;
         game.zombies.push_back(zombie);
-        refreshPlacementOf(game, static_cast<int>(game.zombies.size() - 1));
         return;
     }
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+bool useJetReachTest = true;
+
 namespace {
 
 const float pressureStep = 0.5f;
@@ -19,6 +21,9 @@ const float landingMargin = 0.0001f;
 const float removalHeight = -0.1f;
 const float hitHeight = 1.0f; // lower drops pass under the zombies
 const float hitHalfSize = 8.0f;
+// Left edges of the water pictures in the atlas; each has a twin beside it.
+const float dropU = 0.25f;
+const float splashU = 0.375f;
 
 bool canCharge(const Game& game, const Hydrant& hydrant) {
     return !game.gameOver && inputEngine->keyDown(ie::KeyS) && hydrant.water > 0;
@@ -57,26 +62,16 @@ float flickerOffset() {
     return (std::rand() & 1) ? 0.0625f : 0.0f;
 }
 
-void appendDropItem(const Game& game, const WaterJet& jet, DrawList& drawList) {
+// An 8 pixels wide picture of water over the jet's ground point, sorted as a
+// thing standing there: the falling drop or its splash.
+void appendWaterItem(const Game& game, const WaterJet& jet, float top, float height, float u,
+                     DrawList& drawList) {
     DrawItem item;
     item.x = jet.x - static_cast<float>(game.cameraX) - 4.0f;
-    item.y = jet.y - jet.height;
+    item.y = top;
     item.w = 8;
-    item.h = jet.height + 4.0f;
-    item.u = 0.25f + flickerOffset();
-    item.v = 0.0625f;
-    item.anchorX = 4;
-    item.anchorY = 6;
-    appendUnlessHidden(drawList, item);
-}
-
-void appendSplashItem(const Game& game, const WaterJet& jet, DrawList& drawList) {
-    DrawItem item;
-    item.x = jet.x - static_cast<float>(game.cameraX) - 4.0f;
-    item.y = jet.y - 4.0f;
-    item.w = 8;
-    item.h = 8;
-    item.u = 0.375f + flickerOffset();
+    item.h = height;
+    item.u = u + flickerOffset();
     item.v = 0.0625f;
     item.anchorX = 4;
     item.anchorY = 6;
@@ -89,10 +84,11 @@ bool overlaps(const WaterJet& jet, const Zombie& zombie) {
 }
 
 // The jet pushes the zombie along its flight, dying ones too, where there is room.
-void knockBack(const Game& game, Zombie& zombie, const WaterJet& jet) {
+void knockBack(Game& game, std::size_t zombieIndex, const WaterJet& jet) {
+    const Zombie& zombie = game.zombies[zombieIndex];
     const float push = jet.vx * 0.5f;
     if (isPlaceFree(game, zombie.x, zombie.y, push, 0))
-        zombie.x += push;
+        moveZombie(game, zombieIndex, push, 0);
 }
 
 void damage(Game& game, Zombie& zombie) {
@@ -157,27 +153,24 @@ void moveWaterJets(Game& game, DrawList& drawList) {
         jet.height -= jet.vz;
         const bool landed = wasAbove && jet.height < -landingMargin;
         if (jet.height > 0)
-            appendDropItem(game, jet, drawList);
+            appendWaterItem(game, jet, jet.y - jet.height, jet.height + 4.0f, dropU, drawList);
         if (landed)
-            appendSplashItem(game, jet, drawList);
+            appendWaterItem(game, jet, jet.y - 4.0f, 8.0f, splashU, drawList);
     }
 }
 
 void hitZombies(Game& game) {
-    PlacementPass placementPass(game);
     const JetReach reach(game.waterJets);
     // A jet is not used up: it hurts every zombie it overlaps, in every frame.
     for (std::size_t i = 0; i < game.zombies.size(); ++i) {
         Zombie& zombie = game.zombies[i];
-        if (usePlacementIndex && reach.isOutOfReach(zombie))
+        if (useJetReachTest && reach.isOutOfReach(zombie))
             continue;
         for (const WaterJet& jet : game.waterJets) {
             if (!overlaps(jet, zombie))
                 continue;
-            knockBack(game, zombie, jet);
+            knockBack(game, i, jet);
             damage(game, zombie);
-            // Pushed or killed: the next knock-back of this pass must see it so.
-            refreshPlacementOf(game, static_cast<int>(i));
         }
     }
 }

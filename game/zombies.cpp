@@ -70,15 +70,7 @@ void appendZombieItem(const Game& game, const Zombie& zombie, int walkFrame, Dra
         u = 0.875f;
     else
         return; // finished: no picture in its last frame
-    DrawItem item;
-    item.x = zombie.x - static_cast<float>(game.cameraX) - 8.0f;
-    item.y = zombie.y - 14.0f;
-    item.w = 16;
-    item.h = 16;
-    item.u = u;
-    item.v = 0.25f;
-    item.anchorX = 8;
-    item.anchorY = 14;
+    DrawItem item = makeStandingItem(game, zombie.x, zombie.y, u, 0.25f);
     item.mirrored = zombie.x < game.playerX; // the pictures face left; turn them to the player
     appendUnlessHidden(drawList, item);
 }
@@ -86,7 +78,6 @@ void appendZombieItem(const Game& game, const Zombie& zombie, int walkFrame, Dra
 } // namespace
 
 void updateZombies(Game& game, DrawList& drawList) {
-    PlacementPass placementPass(game);
     for (std::size_t i = 0; i < game.zombies.size(); ++i) {
         Zombie& zombie = game.zombies[i];
         hurtPlayerOnContact(game, zombie);
@@ -94,9 +85,7 @@ void updateZombies(Game& game, DrawList& drawList) {
         float stepY = 0;
         chaseStep(game, zombie, stepX, stepY);
         if (isAlive(zombie) && isPlaceFree(game, zombie.x, zombie.y, stepX, stepY)) {
-            zombie.x += stepX;
-            zombie.y += stepY;
-            refreshPlacementOf(game, static_cast<int>(i));
+            moveZombie(game, i, stepX, stepY);
         }
         const int walkFrame = animateZombie(zombie);
         appendZombieItem(game, zombie, walkFrame, drawList);
@@ -109,6 +98,9 @@ void removeDeadZombies(Game& game) {
         const bool finished = zombie.hp < 1 && zombie.deathTimer < 1;
         return finished || zombie.x <= removalX;
     };
-    game.zombies.erase(std::remove_if(game.zombies.begin(), game.zombies.end(), isGone),
-                       game.zombies.end());
+    const auto gone = std::remove_if(game.zombies.begin(), game.zombies.end(), isGone);
+    if (gone == game.zombies.end())
+        return;
+    game.zombies.erase(gone, game.zombies.end());
+    game.placementIndex.clear(); // the zombies behind the gap have new indices
 }

@@ -12,6 +12,31 @@ Quad makeQuad(float x, float y, float w, float h) {
     return quad;
 }
 
+Quad makeTexturedQuad(float x, float y, float w, float h, float left, float top, float right,
+                      float bottom) {
+    Quad quad = makeQuad(x, y, w, h);
+    quad.vertices[0].u = left;
+    quad.vertices[0].v = top;
+    quad.vertices[1].u = right;
+    quad.vertices[1].v = top;
+    quad.vertices[2].u = left;
+    quad.vertices[2].v = bottom;
+    quad.vertices[3].u = right;
+    quad.vertices[3].v = bottom;
+    return quad;
+}
+
+Quad& mirrorQuad(Quad& quad, MirrorAxis axis) {
+    float QuadVertex::*const coordinate = axis == MirrorLeftRight ? &QuadVertex::x : &QuadVertex::y;
+    float sum = 0;
+    for (const QuadVertex& vertex : quad.vertices)
+        sum += vertex.*coordinate;
+    const float middle = sum / 4.0f;
+    for (QuadVertex& vertex : quad.vertices)
+        vertex.*coordinate = 2.0f * middle - vertex.*coordinate;
+    return quad;
+}
+
 namespace {
 
 std::uint32_t scaleChannel(std::uint32_t colour, int shift, float factor) {

@@ -17,20 +17,9 @@ float lineStartX(float x, int length) {
 }
 
 Quad makeGlyphQuad(float x, float y, unsigned char c) {
-    Quad quad = makeQuad(x, y, glyphSize, glyphSize);
     const float left = float(c % 16) * cellSize;
     const float top = float(c / 16) * cellSize;
-    const float right = left + cellSize;
-    const float bottom = top + cellSize;
-    quad.vertices[0].u = left;
-    quad.vertices[0].v = top;
-    quad.vertices[1].u = right;
-    quad.vertices[1].v = top;
-    quad.vertices[2].u = left;
-    quad.vertices[2].v = bottom;
-    quad.vertices[3].u = right;
-    quad.vertices[3].v = bottom;
-    return quad;
+    return makeTexturedQuad(x, y, glyphSize, glyphSize, left, top, left + cellSize, top + cellSize);
 }
 
 std::vector<Quad> layoutText(float x, float y, const char* text, float r, float g, float b,
@@ -56,7 +45,7 @@ std::vector<Quad> layoutText(float x, float y, const char* text, float r, float 
 
 void drawFontText(XGraphicEngine& engine, int selectedSlot, float x, float y, const char* text,
                   float r, float g, float b, float a) {
-    engine.setTexture(fontSlot);
+    engine.setTexture(FontSlot);
     for (const Quad& quad : layoutText(x, y, text, r, g, b, a))
         engine.drawQuad(quad);
     engine.setTexture(selectedSlot);

@@ -6,9 +6,8 @@
 
 namespace ge {
 
-// The bitmap font's texture slot: a 16 x 16 grid of glyph cells, byte c in
-// column c mod 16 and row c div 16.
-constexpr int fontSlot = 4;
+// The bitmap font (FontSlot) holds byte c's glyph in column c mod 16 and row
+// c div 16 of its 16 x 16 cells.
 constexpr float glyphSize = 12;   // pixels, width and height of a glyph quad
 constexpr float glyphAdvance = 7; // pixels from one glyph to the next; glyphs overlap
 constexpr float lineAdvance = 14; // pixels from one line's top to the next

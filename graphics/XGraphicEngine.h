@@ -19,8 +19,27 @@ struct Quad {
     QuadVertex vertices[4];
 };
 
+// The texture slots the program fills at start-up.
+enum TextureSlot : int {
+    RenderTextureSlot = 0, // receives the frame buffer, 512 x 256
+    FontSlot = 4,          // a 16 x 16 grid of glyph cells
+    SystemSlot = 5,        // HUD panels and the plain white bar region
+    SpriteSlot = 6,        // the 128 x 128 sprite atlas
+};
+
 // A white quad covering (x, y)..(x + w, y + h) with texture coordinates 0..1.
 Quad makeQuad(float x, float y, float w, float h);
+
+// A white quad covering (x, y)..(x + w, y + h) that shows the texture's
+// rectangle (left, top)..(right, bottom).
+Quad makeTexturedQuad(float x, float y, float w, float h, float left, float top, float right,
+                      float bottom);
+
+// Flips the quad about its middle, left to right (MirrorLeftRight) or top to
+// bottom; each vertex keeps its colour and texture coordinates, so the picture
+// turns while its place stays. Returns the same quad.
+enum MirrorAxis { MirrorLeftRight, MirrorUpsideDown };
+Quad& mirrorQuad(Quad& quad, MirrorAxis axis);
 
 // Multiplies each vertex colour channel by the factor (cut toward zero); returns the same quad.
 Quad& tintQuad(Quad& quad, float r, float g, float b, float a);

@@ -8,23 +8,12 @@ namespace {
 // 512 x 256 region at the window's top-left that the render texture receives.
 const float offsetX = 96;
 const float offsetY = 8;
-const int renderTextureSlot = 0;
 
 // The logical screen's part of the render texture: columns 96..416 of 512, rows 8..248 of 256.
 const float presentedLeft = 0.1875f;
 const float presentedRight = 0.8125f;
 const float presentedTop = 0.03125f;
 const float presentedBottom = 0.96875f;
-
-// Mirrors the quad vertically about its middle, taking colours and texture coordinates along.
-void turnUpsideDown(Quad& quad) {
-    float sum = 0;
-    for (const QuadVertex& vertex : quad.vertices)
-        sum = sum + vertex.y;
-    const float middle = sum / 4;
-    for (QuadVertex& vertex : quad.vertices)
-        vertex.y = 2 * middle - vertex.y;
-}
 
 } // namespace
 
@@ -34,7 +23,7 @@ ZGraphicEngineAdapter::ZGraphicEngineAdapter(XGraphicEngine* engine, int viewX, 
 
 void ZGraphicEngineAdapter::beginFrame() {
     engine->beginFrame();
-    engine->setRenderTarget(renderTextureSlot);
+    engine->setRenderTarget(RenderTextureSlot);
 }
 
 void ZGraphicEngineAdapter::clear(float r, float g, float b) {
@@ -43,19 +32,12 @@ void ZGraphicEngineAdapter::clear(float r, float g, float b) {
 
 void ZGraphicEngineAdapter::endFrame() {
     engine->setRenderTarget(-1);
-    engine->setTexture(renderTextureSlot);
+    engine->setTexture(RenderTextureSlot);
     engine->clear(0, 0, 0);
-    Quad quad = makeQuad(float(viewX), float(viewY), float(viewWidth), float(viewHeight));
-    quad.vertices[0].u = presentedLeft;
-    quad.vertices[0].v = presentedTop;
-    quad.vertices[1].u = presentedRight;
-    quad.vertices[1].v = presentedTop;
-    quad.vertices[2].u = presentedLeft;
-    quad.vertices[2].v = presentedBottom;
-    quad.vertices[3].u = presentedRight;
-    quad.vertices[3].v = presentedBottom;
+    Quad quad = makeTexturedQuad(float(viewX), float(viewY), float(viewWidth), float(viewHeight),
+                                 presentedLeft, presentedTop, presentedRight, presentedBottom);
     // The copied texture holds the lowest frame-buffer row first; flipping the quad undoes that.
-    turnUpsideDown(quad);
+    mirrorQuad(quad, MirrorUpsideDown);
     engine->drawQuad(quad);
     engine->endFrame();
 }

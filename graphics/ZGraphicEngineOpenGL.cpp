@@ -11,7 +11,6 @@ namespace ge {
 
 namespace {
 
-const int renderTextureSlot = 0;
 const int renderTextureWidth = 512;
 const int renderTextureHeight = 256;
 
@@ -31,8 +30,6 @@ ZGraphicEngineOpenGL::ZGraphicEngineOpenGL(int width, int height) {
     glOrtho(0, screenWidth, 0, screenHeight, -1, 1);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     currentTexture = -1;
     renderTarget = -1;
@@ -46,13 +43,13 @@ ZGraphicEngineOpenGL::ZGraphicEngineOpenGL(int width, int height) {
 
     GLuint name = 0;
     glGenTextures(1, &name);
-    textureId[renderTextureSlot] = name;
+    textureId[RenderTextureSlot] = name;
     glBindTexture(GL_TEXTURE_2D, name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, renderTextureWidth, renderTextureHeight, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
     setNearestFiltering();
-    textureWidth[renderTextureSlot] = renderTextureWidth;
-    textureHeight[renderTextureSlot] = renderTextureHeight;
+    textureWidth[RenderTextureSlot] = renderTextureWidth;
+    textureHeight[RenderTextureSlot] = renderTextureHeight;
     logMessage("Graphic Engine is ready!", "GE");
 }
 

@@ -71,13 +71,13 @@ void Fl_GameWindow::setUpGraphics() {
     graphicEngine = new ge::ZGraphicEngineAdapter(openGLEngine, 0, 0, windowWidth, windowHeight);
     inputAdapter()->resetArea(0, 0, windowWidth, windowHeight);
 
-    loadTexture("Auto", FontSlot, "../gfx/font.bmp");
+    loadTexture("Auto", ge::FontSlot, "../gfx/font.bmp");
     graphicEngine->beginFrame();
     graphicEngine->clear(0, 0, 0);
     graphicEngine->drawText(40, 220, "Loading...", 0.5f, 0.5f, 0.5f, 0.94f);
     graphicEngine->endFrame();
-    loadTexture("Null", SystemSlot, "../gfx/system.bmp");
-    loadTexture("Auto", SpriteSlot, "../gfx/gfx.bmp");
+    loadTexture("Null", ge::SystemSlot, "../gfx/system.bmp");
+    loadTexture("Auto", ge::SpriteSlot, "../gfx/gfx.bmp");
 }
 
 void Fl_GameWindow::setUpSound() {

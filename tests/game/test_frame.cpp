@@ -122,11 +122,11 @@ TEST_F(Frame, HoldingAThroughFramesMountsTheHoseAndShowsTheWaterGauge) {
     bool gaugeDrawn = false;
     bool firemanWithHose = false;
     for (const RecordingGraphicEngine::DrawnQuad& drawn : graphics.quads) {
-        firemanWithHose =
-            firemanWithHose || (drawn.texture == SpriteSlot && drawn.quad.vertices[0].u == 0.0f &&
-                                drawn.quad.vertices[0].v == 0.125f);
+        firemanWithHose = firemanWithHose ||
+                          (drawn.texture == ge::SpriteSlot && drawn.quad.vertices[0].u == 0.0f &&
+                           drawn.quad.vertices[0].v == 0.125f);
         gaugeDrawn =
-            gaugeDrawn || (drawn.texture == SystemSlot && drawn.quad.vertices[0].x == 89.0f &&
+            gaugeDrawn || (drawn.texture == ge::SystemSlot && drawn.quad.vertices[0].x == 89.0f &&
                            drawn.quad.vertices[0].y == 70.0f);
     }
     EXPECT_TRUE(firemanWithHose);

@@ -51,7 +51,7 @@ TEST_F(Hud, TwoUntintedPanelsFromTheSystemImageComeFirst) {
     const float panels[2][2] = {{0, 30}, {226, 14}}; // top, height
     for (int i = 0; i < 2; ++i) {
         const ge::Quad& quad = graphics.quads[i].quad;
-        EXPECT_EQ(graphics.quads[i].texture, SystemSlot);
+        EXPECT_EQ(graphics.quads[i].texture, ge::SystemSlot);
         EXPECT_EQ(quad.vertices[0].x, 0.0f);
         EXPECT_EQ(quad.vertices[0].y, panels[i][0]);
         EXPECT_EQ(quad.vertices[3].x, 320.0f);
@@ -140,7 +140,7 @@ TEST_F(Hud, TheWaterGaugeShowsTheMountedHydrantsWater) {
         nextSnapshot({});
         drawWaterGauge(game);
         ASSERT_EQ(graphics.quads.size(), 2u);
-        EXPECT_EQ(graphics.quads[0].texture, SystemSlot);
+        EXPECT_EQ(graphics.quads[0].texture, ge::SystemSlot);
         const ge::Quad& back = graphics.quads[0].quad;
         const ge::Quad& fill = graphics.quads[1].quad;
         EXPECT_EQ(back.vertices[0].x, 159.0f);

@@ -219,7 +219,8 @@ std::string differenceOfPass(const Game& start, unsigned seed,
     DrawList drawLists[2];
     int nextRandom[2] = {0, 0};
     for (int withIndex = 0; withIndex < 2; ++withIndex) {
-        SwitchSetting setting(usePlacementIndex, withIndex == 1);
+        SwitchSetting index(usePlacementIndex, withIndex == 1);
+        SwitchSetting jetReach(useJetReachTest, withIndex == 1);
         InstalledEngines engines(&results[withIndex]);
         engines.input.step({ie::KeyS});
         zombieClock = 31;
@@ -293,48 +294,56 @@ TEST(PlacementIndex, AnswersAsTheLinearTestOnRandomWorlds) {
     for (unsigned seed = 1; seed <= 30; ++seed) {
         const Game game = crowdedStreet(seed, 40 + static_cast<int>(seed) * 20);
         std::mt19937 random(seed * 7919u);
-        PlacementPass pass(game);
         expectIndexAgrees(game, probingQueries(game, random, 3000),
                           ("seed " + std::to_string(seed)).c_str());
     }
 }
 
-TEST(PlacementIndex, StaysExactWhileZombiesMoveDieAndArrive) {
+TEST(PlacementIndex, StaysExactWhileZombiesMoveDieArriveAndGo) {
     Game game = crowdedStreet(77, 300);
     std::mt19937 random(77);
-    PlacementPass pass(game);
     expectIndexAgrees(game, probingQueries(game, random, 200), "before the changes");
-    for (int round = 0; round < 300; ++round) {
-        const int index = static_cast<int>(random() % game.zombies.size());
-        Zombie& zombie = game.zombies[static_cast<std::size_t>(index)];
-        switch (random() % 4) {
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t index = random() % game.zombies.size();
+        Zombie& zombie = game.zombies[index];
+        // The place whose box the round probes: where the change happened.
+        float x = zombie.x;
+        float y = zombie.y;
+        switch (random() % 5) {
         case 0: // zombies' steps or knock-backs of up to two pixels, some of them adding up
-            zombie.x += static_cast<float>(static_cast<int>(random() % 17) - 8) * 0.25f;
-            zombie.y += static_cast<float>(static_cast<int>(random() % 17) - 8) * 0.25f;
+            moveZombie(game, index, static_cast<float>(static_cast<int>(random() % 17) - 8) * 0.25f,
+                       static_cast<float>(static_cast<int>(random() % 17) - 8) * 0.25f);
+            x = zombie.x;
+            y = zombie.y;
             break;
-        case 1:
-            zombie.x += static_cast<float>(static_cast<int>(random() % 81) - 40);
+        case 1: // across several cells
+            moveZombie(game, index, static_cast<float>(static_cast<int>(random() % 81) - 40), 0);
+            x = zombie.x;
             break;
         case 2:
             zombie.hp = 0; // killed: no longer an obstacle
             break;
+        case 3: // finished: removed, so the zombies behind it move up the list
+            zombie.hp = 0;
+            zombie.deathTimer = 0;
+            removeDeadZombies(game);
+            [[fallthrough]]; // and one spawned before the next question: the count is the same
         default: {
             Zombie arrival;
             arrival.x = halfPixel(random, -100, 420);
             arrival.y = halfPixel(random, -30, 270);
-            game.zombies.push_back(arrival);
-            refreshPlacementOf(game, static_cast<int>(game.zombies.size() - 1));
+            game.zombies.push_back(arrival); // as a spawn appends it
+            x = arrival.x;
+            y = arrival.y;
             break;
         }
         }
-        refreshPlacementOf(game, index);
-        const Zombie& changed = game.zombies[static_cast<std::size_t>(index)];
-        for (const Query& q : queriesAroundBox(changed.x, changed.y)) {
+        for (const Query& q : queriesAroundBox(x, y)) {
             bool free = false;
             ASSERT_TRUE(answerPlaceFreeFromIndex(game, q.fromX, q.fromY, q.dx, q.dy, free));
             ASSERT_EQ(free, isPlaceFreeLinear(game, q.fromX, q.fromY, q.dx, q.dy))
                 << "round " << round << ": target (" << q.fromX + q.dx << ", " << q.fromY + q.dy
-                << ") by the changed zombie at (" << changed.x << ", " << changed.y << ")";
+                << ") by the changed place (" << x << ", " << y << ")";
         }
         if (round % 30 == 0)
             expectIndexAgrees(game, probingQueries(game, random, 300),
@@ -355,7 +364,6 @@ TEST(PlacementIndex, FarAndNonFinitePlacesGetTheLinearAnswer) {
         game.zombies.push_back(zombie);
         game.hydrants.push_back({point[0] + 4, point[1] + 2, 0, 1000});
     }
-    PlacementPass pass(game);
     const float steps[] = {0, 1, -4, 8, 2097152, nan, -infinity};
     int answeredByIndex = 0;
     for (const auto& point : farPoints) {
@@ -380,31 +388,33 @@ TEST(PlacementIndex, FarAndNonFinitePlacesGetTheLinearAnswer) {
     EXPECT_FALSE(answerPlaceFreeFromIndex(game, nan, 100, 0, 0, free));
 }
 
-TEST(PlacementIndex, AnswersOnlyForTheGameOfTheOpenPass) {
-    Game game = crowdedStreet(3, 100);
-    Game other = crowdedStreet(4, 100);
-    bool free = false;
-    EXPECT_FALSE(answerPlaceFreeFromIndex(game, 100, 100, 1, 0, free)) << "no pass open";
-    {
-        PlacementPass pass(game);
-        PlacementPass nested(game);
-        PlacementPass foreign(other);
-        EXPECT_TRUE(answerPlaceFreeFromIndex(game, 100, 100, 1, 0, free));
-        EXPECT_FALSE(answerPlaceFreeFromIndex(other, 100, 100, 1, 0, free));
-    }
-    EXPECT_FALSE(answerPlaceFreeFromIndex(game, 100, 100, 1, 0, free)) << "the pass is closed";
+TEST(PlacementIndex, AGameAndItsCopyAnswerEachForItsOwnZombies) {
+    Game game = crowdedStreet(3, 200);
+    std::mt19937 random(3);
+    expectIndexAgrees(game, probingQueries(game, random, 300), "the original");
+    Game copy = game; // with the index built
+    for (std::size_t i = 0; i < copy.zombies.size(); i += 2)
+        moveZombie(copy, i, 20, 6);
+    expectIndexAgrees(copy, probingQueries(copy, random, 300), "the copy after its moves");
+    expectIndexAgrees(game, probingQueries(game, random, 300), "the original after the moves");
+    game = Game(); // a restart
+    game.zombies.push_back(copy.zombies[1]);
+    expectIndexAgrees(game, queriesAroundBox(copy.zombies[1].x, copy.zombies[1].y), "restarted");
 }
 
-TEST(PlacementIndex, AZombieAppendedBehindThePassesBackStillCounts) {
+TEST(PlacementIndex, ListsFilledByHandCountAtTheNextQuestion) {
     Game game = crowdedStreet(9, 30);
     game.zombies.clear();
-    PlacementPass pass(game);
     EXPECT_TRUE(isPlaceFree(game, 100, 100, 1, 0));
     Zombie zombie;
     zombie.x = 105;
     zombie.y = 100;
-    game.zombies.push_back(zombie); // not reported with refreshPlacementOf
-    EXPECT_FALSE(isPlaceFree(game, 100, 100, 1, 0));
+    game.zombies.push_back(zombie);
+    EXPECT_FALSE(isPlaceFree(game, 100, 100, 1, 0)) << "an appended zombie";
+    game.zombies.pop_back();
+    EXPECT_TRUE(isPlaceFree(game, 100, 100, 1, 0)) << "the list shrank";
+    game.hydrants.push_back({96, 103, 0, 1000});
+    EXPECT_FALSE(isPlaceFree(game, 100, 100, 1, 0)) << "an appended hydrant";
 }
 
 TEST(PlacementIndex, PassesEndInTheSameGameWithTheShortcutsOnAndOff) {
@@ -474,8 +484,7 @@ TEST(SceneCulling, DrawingOnlyWhatCanShowGivesTheSamePicture) {
     game.mountedHydrant = 0;
     game.playerX = 180;
     game.playerY = 110;
-    DrawList items;
-    addPlayerAndHydrantItems(game, 1, items);
+    std::vector<DrawItem> items;
     for (int i = 0; i < 600; ++i) {
         DrawItem item;
         item.x = halfPixel(random, -300, 600);
@@ -491,7 +500,11 @@ TEST(SceneCulling, DrawingOnlyWhatCanShowGivesTheSamePicture) {
     for (int culling = 0; culling < 2; ++culling) {
         SwitchSetting setting(cullHiddenItems, culling == 1);
         InstalledEngines engines(&game);
-        DrawList drawList = items;
+        // As the update steps append them.
+        DrawList drawList;
+        addPlayerAndHydrantItems(game, 1, drawList);
+        for (const DrawItem& item : items)
+            appendUnlessHidden(drawList, item);
         drawScene(game, drawList);
         drawn[culling] = engines.graphics.quads;
     }

@@ -91,7 +91,7 @@ TEST_F(Scene, TheStreetComesFirstFromTheSpriteAtlas) {
     drawSceneWith();
     ASSERT_EQ(graphics.calls.front(), "texture 6");
     for (const RecordingGraphicEngine::DrawnQuad& drawn : graphics.quads)
-        EXPECT_EQ(drawn.texture, SpriteSlot);
+        EXPECT_EQ(drawn.texture, ge::SpriteSlot);
     ASSERT_EQ(graphics.quads.size(), backgroundQuadCount + 1);
     const float strips[3][2] = {{39, 41}, {128, 132}, {219, 221}};
     for (std::size_t i = 0; i < stripCount; ++i) {

@@ -124,7 +124,7 @@ TEST_F(OpenGLEngine, DrawsTintedTexturedQuadsTopDownAndBlendsAutoTransparency) {
 
 TEST_F(OpenGLEngine, DrawTextCentresGlyphsFromTheFontAndRestoresTheSelection) {
     // A 16 x 16 grid of 8 x 8 cells: only the cell of 'A' is lit.
-    load("Auto", ge::fontSlot, 128, 128, [](int x, int y) {
+    load("Auto", ge::FontSlot, 128, 128, [](int x, int y) {
         const bool cellOfA = x / 8 == 'A' % 16 && y / 8 == 'A' / 16;
         return cellOfA ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
     });

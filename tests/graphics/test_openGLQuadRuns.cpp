@@ -76,7 +76,7 @@ protected:
         InOpenGLWindow::SetUp();
         // Images of sizes that are no powers of two, so the slots' scales differ;
         // black is transparent in the "Auto" ones.
-        load("Auto", ge::fontSlot, 128, 128, [](int x, int y) {
+        load("Auto", ge::FontSlot, 128, 128, [](int x, int y) {
             return (x / 3 + y / 5) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
         });
         load("Null", 5, 24, 10, distinctColour);
@@ -104,10 +104,10 @@ TEST_F(OpenGLQuadRuns, QuadsInRowsGiveThePictureOfQuadsDrawnAlone) {
         glBindTexture(GL_TEXTURE_2D, engine->textureId[step.slot]);
         drawQuadAlone(*engine, step.slot, step.quad);
         if (step.isText) {
-            glBindTexture(GL_TEXTURE_2D, engine->textureId[ge::fontSlot]);
+            glBindTexture(GL_TEXTURE_2D, engine->textureId[ge::FontSlot]);
             for (const ge::Quad& glyph :
                  ge::layoutText(step.textX, step.textY, "Hello, street!", 1, 0.5f, 0.25f, 0.94f))
-                drawQuadAlone(*engine, ge::fontSlot, glyph);
+                drawQuadAlone(*engine, ge::FontSlot, glyph);
         }
     }
     const std::vector<unsigned char> alone = readFrameBuffer();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST(MakeQuad, CoversTheRectangleInCornerOrderWithWhiteAndFullTextureCoordinates) {
     const ge::Quad quad = ge::makeQuad(10, 20, 30, 40);
     const float expected[4][4] = {{10, 20, 0, 0}, {40, 20, 1, 0}, {10, 60, 0, 1}, {40, 60, 1, 1}};
@@ -12,6 +14,50 @@ TEST(MakeQuad, CoversTheRectangleInCornerOrderWithWhiteAndFullTextureCoordinates
         EXPECT_EQ(quad.vertices[i].u, expected[i][2]);
         EXPECT_EQ(quad.vertices[i].v, expected[i][3]);
         EXPECT_EQ(quad.vertices[i].colour, 0xFFFFFFFFu);
+    }
+}
+
+TEST(MakeTexturedQuad, ShowsTheTextureRectangleCornerByCorner) {
+    const ge::Quad quad = ge::makeTexturedQuad(10, 20, 30, 40, 0.25f, 0.5f, 0.375f, 0.5625f);
+    const float expected[4][4] = {{10, 20, 0.25f, 0.5f},
+                                  {40, 20, 0.375f, 0.5f},
+                                  {10, 60, 0.25f, 0.5625f},
+                                  {40, 60, 0.375f, 0.5625f}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(quad.vertices[i].x, expected[i][0]);
+        EXPECT_EQ(quad.vertices[i].y, expected[i][1]);
+        EXPECT_EQ(quad.vertices[i].u, expected[i][2]);
+        EXPECT_EQ(quad.vertices[i].v, expected[i][3]);
+        EXPECT_EQ(quad.vertices[i].colour, 0xFFFFFFFFu);
+    }
+}
+
+TEST(MirrorQuad, FlipsThePlacesOnOneAxisAndKeepsEverythingElse) {
+    struct Case {
+        ge::MirrorAxis axis;
+        float expected[4][2]; // x and y of each corner after the flip
+    };
+    const Case cases[] = {
+        {ge::MirrorLeftRight, {{40, 20}, {10, 20}, {40, 60}, {10, 60}}},
+        {ge::MirrorUpsideDown, {{10, 60}, {40, 60}, {10, 20}, {40, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        ge::Quad quad = ge::makeTexturedQuad(10, 20, 30, 40, 0.25f, 0.5f, 0.375f, 0.5625f);
+        quad.vertices[3].colour = 0x80FF0000u;
+        const ge::Quad before = quad;
+        EXPECT_EQ(&ge::mirrorQuad(quad, c.axis), &quad);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(quad.vertices[i].x, c.expected[i][0]);
+            EXPECT_EQ(quad.vertices[i].y, c.expected[i][1]);
+            EXPECT_EQ(quad.vertices[i].u, before.vertices[i].u);
+            EXPECT_EQ(quad.vertices[i].v, before.vertices[i].v);
+            EXPECT_EQ(quad.vertices[i].colour, before.vertices[i].colour);
+        }
+        ge::mirrorQuad(quad, c.axis);
+        EXPECT_EQ(std::memcmp(&quad, &before, sizeof quad), 0) << "twice is the quad itself";
     }
 }
 

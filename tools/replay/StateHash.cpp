@@ -4,9 +4,8 @@
 #include "tests/support/Fnv1aHash.h"
 
 // Field by field in the order of game/Game.h: a field added there must be
-// added here too, or the replays stop seeing it. The Game holds no cache or
-// index (the placement grid lives only while a pass is open), so every field
-// belongs to the state.
+// added here too, or the replays stop seeing it. Every field belongs to the
+// state but the placement index, a cache derived from the hydrants and zombies.
 std::uint64_t hashGameState(const Game& game, int zombieClock) {
     Fnv1aHash hash;
     hash.add(game.playerX);

@@ -2,6 +2,7 @@
 // window and prints a state summary every N frames and at the end.
 
 #include "game/placementIndex.h"
+#include "game/rules.h"
 #include "game/sceneCulling.h"
 #include "tests/support/HeadlessHost.h"
 #include "tools/replay/InputRecording.h"
@@ -27,7 +28,7 @@ struct ReplayOptions {
 const char* const usage = "usage: drenchwick-replay [--every FRAMES] [--no-index] RECORDING\n"
                           "  plays RECORDING (see tools/replay/InputRecording.h) and prints\n"
                           "  a state summary every FRAMES frames (default 600) and at the end;\n"
-                          "  --no-index plays it with the plain linear placement test\n";
+                          "  --no-index plays it with the plain linear placement and hit tests\n";
 
 bool parsePositive(const char* text, int& value) {
     char* end = nullptr;
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     }
 
     usePlacementIndex = !options.withoutIndex;
+    useJetReachTest = !options.withoutIndex;
     cullHiddenItems = !options.withoutIndex;
     HeadlessHost host(HeadlessHost::sameSeed(recording.seed), true);
     // Each line's draw hash covers every frame since the line before, so no
