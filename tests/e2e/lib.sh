@@ -12,6 +12,7 @@ source "$E2E_DIR/../support/xserver.sh"
 fail() {
   echo "FAIL: $*" >&2
   [ -n "${RUN:-}" ] && [ -f "$RUN/run/stdout.txt" ] && { echo "--- game output:" >&2; cat "$RUN/run/stdout.txt" >&2; }
+  [ -n "${RUN:-}" ] && [ -s "$RUN/run/stderr.txt" ] && { echo "--- its error output, the end:" >&2; tail -n 60 "$RUN/run/stderr.txt" >&2; }
   exit 1
 }
 
@@ -43,8 +44,19 @@ start_game() {
 
 game_window() { x_window_named "Quillfest32 Drenchwick"; }
 
+# game_ended_or COMMAND...: the game has ended, or the command passes.
+game_ended_or() { ! kill -0 "$GAME_PID" 2>/dev/null || "$@"; }
+
+# wait_while_running SECONDS COMMAND...: waits for the command to pass, and
+# gives up at once when the game ends on the way.
+wait_while_running() {
+  local seconds=$1
+  shift
+  wait_until "$seconds" game_ended_or "$@" && "$@" >/dev/null 2>&1
+}
+
 wait_for_window() {
-  wait_until 120 game_window || fail "the game window did not appear"
+  wait_while_running 120 game_window || fail "the game window did not appear"
   WINDOW=$(game_window)
 }
 
@@ -66,7 +78,8 @@ wait_for_exit() {
 # screenshot NAME: the window's picture as $ARTEFACTS/NAME.png; prints the path.
 screenshot() {
   mkdir -p "$ARTEFACTS"
-  import -window "$WINDOW" "$ARTEFACTS/$1.png" 2>/dev/null && echo "$ARTEFACTS/$1.png"
+  # import waits for a click to choose a window when the one named is gone.
+  timeout 30 import -window "$WINDOW" "$ARTEFACTS/$1.png" </dev/null 2>/dev/null && echo "$ARTEFACTS/$1.png"
 }
 
 # pixel FILE X Y: prints "R G B" of a window pixel (0..255).
@@ -120,7 +133,8 @@ key_hold() {
 wait_for_line() { wait_until "$1" grep -qF -- "$3" "$2"; }
 
 # wait_for_screen SECONDS NAME TEST...: takes screenshots until the test
-# (a function given the screenshot's path) passes; leaves SHOT set.
+# (a function given the screenshot's path) passes; leaves SHOT set. Gives up
+# when the game has ended.
 wait_for_screen() {
   local limit=$(($1 * 4)) i=0 name=$2
   shift 2
@@ -129,6 +143,7 @@ wait_for_screen() {
     [ -n "$SHOT" ] && "$@" "$SHOT" && return 0
     i=$((i + 1))
     [ $i -ge $limit ] && return 1
+    game_ended_or false && return 1
     sleep 0.25
   done
 }
@@ -208,7 +223,7 @@ MUSIC_STARTED="SE.message: Music ../sfx/music.mp3 is started to play"
 
 # wait_for_music [COUNT]: the music has started COUNT times (once by default).
 wait_for_music() {
-  wait_until 120 at_least "${1:-1}" "$RUN/run/stdout.txt" "$MUSIC_STARTED" ||
+  wait_while_running 120 at_least "${1:-1}" "$RUN/run/stdout.txt" "$MUSIC_STARTED" ||
     fail "the music did not start ${1:-1} time(s)"
 }
 BYTES_PER_SECOND=176400 # 44100 Hz, 16-bit stereo, as the configuration asks
