@@ -285,6 +285,13 @@ expect_music_captured() {
   awk -v s="$seconds" 'BEGIN { exit !(s >= 5) }' || fail "the capture holds $seconds s, not 5"
   rms=$(sox "$RUN/capture.wav" -n stats 2>&1 | awk '$1 == "RMS" && $2 == "lev" { print $4 }')
   awk -v db="$rms" 'BEGIN { exit !(db > -40) }' || fail "the capture is silent (RMS $rms dB)"
+  # A sanitized program (E2E_SANITIZED, set by its test preset) on a busy
+  # machine may feed the stream late, and the wave output fills the gaps with
+  # silence: the capture's shape says something only at full speed.
+  if [ -n "${E2E_SANITIZED:-}" ]; then
+    echo "capture: $seconds s, RMS $rms dB; not compared with the music under the $E2E_SANITIZED sanitizer"
+    return 0
+  fi
 
   lame --quiet --decode "$RUN/sfx/music.mp3" "$RUN/music.wav" || fail "lame cannot decode the music"
   envelope "$RUN/capture.wav" >"$RUN/capture.env"
