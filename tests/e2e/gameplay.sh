@@ -117,7 +117,17 @@ score_region() { convert "$1" -crop 120x24+40+0 +repage -depth 8 txt:- | md5sum;
 score_changed() { [ "$(score_region "$1")" != "$first_score" ]; }
 
 # press_until SECONDS KEY NAME TEST: holds KEY until the screen passes TEST.
-press_until() { hold_key_until "$2" wait_for_screen "$1" "$3" "$4"; }
+# A key let go and pressed again between two frames looks held to the game, so
+# a press that shows nothing within 5 s is let go for a while and tried again.
+press_until() {
+  local deadline=$((SECONDS + $1))
+  while [ $SECONDS -lt "$deadline" ]; do
+    hold_key_until "$2" wait_for_screen 5 "$3" "$4" && return 0
+    game_ended_or false && return 1
+    sleep 0.5
+  done
+  return 1
+}
 
 case "$1" in
 playthrough)
