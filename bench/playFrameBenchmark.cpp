@@ -8,8 +8,7 @@
 #include "game/placementIndex.h"
 #include "game/rules.h"
 #include "game/sceneCulling.h"
-#include "tests/support/ScriptedInputEngine.h"
-#include "tools/replay/NullGraphicEngine.h"
+#include "tests/support/HeadlessHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,18 +27,14 @@ void playFrames(benchmark::State& state, bool withShortcuts) {
     const int zombieCount = static_cast<int>(state.range(0));
     usePlacementIndex = withShortcuts;
     cullHiddenItems = withShortcuts;
-    NullGraphicEngine graphics;
-    ScriptedInputEngine input;
-    input.step({ie::KeyS}); // the hose is mounted: S keeps the jets coming
-    graphicEngine = &graphics;
-    inputEngine = &input;
-
-    Game saved = makeLongRunStreet(zombieCount, 1);
-    currentGame = &saved;
+    HeadlessHost host(HeadlessHost::sameSeed(1));
+    Game& game = host.game();
+    // The hose is mounted: a held S keeps the jets coming.
+    const HeldKeys heldS{ie::KeyS};
+    game = makeLongRunStreet(zombieCount, 1);
     for (int frame = 0; frame < framesToFillTheJets; ++frame)
-        gameFrame();
-    Game game = saved;
-    currentGame = &game;
+        host.playFrame(heldS);
+    const Game saved = game;
 
     int frame = 0;
     double zombiesSeen = 0;
@@ -53,16 +48,13 @@ void playFrames(benchmark::State& state, bool withShortcuts) {
         }
         zombiesSeen += static_cast<double>(game.zombies.size());
         jetsSeen += static_cast<double>(game.waterJets.size());
-        benchmark::DoNotOptimize(gameFrame());
+        benchmark::DoNotOptimize(host.playFrame(heldS));
         ++frame;
     }
     state.counters["zombies"] = zombiesSeen / static_cast<double>(state.iterations());
     state.counters["jets"] = jetsSeen / static_cast<double>(state.iterations());
     usePlacementIndex = true;
     cullHiddenItems = true;
-    currentGame = nullptr;
-    graphicEngine = nullptr;
-    inputEngine = nullptr;
 }
 
 // The frame as it is played.

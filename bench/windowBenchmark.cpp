@@ -8,7 +8,6 @@
 // below the project root (the build folder): it opens ../gfx/*.bmp as the
 // game does.
 
-#include "bench/CountingGraphicEngine.h"
 #include "bench/longRunStreet.h"
 #include "game/engines.h"
 #include "game/rules.h"
@@ -17,7 +16,8 @@
 #include "input/InputEngineFLTK13.h"
 #include "input/ZInputEngineAdapter.h"
 #include "sound/ZSoundEngineOpenAL.h"
-#include "tests/support/ScriptedInputEngine.h"
+#include "tests/support/CountingGraphicEngine.h"
+#include "tests/support/HeadlessHost.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
@@ -106,12 +106,17 @@ void setUpSoundAndGame(Engines& engines, StartUpSteps& steps) {
     steps.mark("first Game");
 }
 
-// One frame as the window draws it, finished on the GPU.
-void drawOneFrame() {
+// The window's frame-rate text, drawn over every frame.
+void drawFrameRate() {
+    graphicEngine->drawText(160, 0, "fps=60.000", 0, 1, 0, 0.94f);
+}
+
+// The first game frame as the window draws it, finished on the GPU.
+void drawFirstFrame() {
     graphicEngine->beginFrame();
     graphicEngine->clear(0, 0, 0);
     gameFrame();
-    graphicEngine->drawText(160, 0, "fps=60.000", 0, 1, 0, 0.94f);
+    drawFrameRate();
     graphicEngine->endFrame();
     glFinish();
 }
@@ -156,7 +161,7 @@ void measureStartUp(BenchWindow& window, Engines& engines, Clock::time_point mai
     drawThroughToolkit(window, [&] { setUpSoundAndGame(engines, steps); });
     window.swap_buffers();
     drawThroughToolkit(window, [&] {
-        drawOneFrame();
+        drawFirstFrame();
         steps.mark("first game frame drawn");
     });
     window.swap_buffers();
@@ -182,18 +187,21 @@ double percentile(std::vector<double> values, double fraction) {
 }
 
 void measureFrames(BenchWindow& window, Engines& engines, int zombieCount, int frameCount) {
-    ScriptedInputEngine heldS;
-    heldS.step({ie::KeyS});
-    ie::XInputEngine* realInput = inputEngine;
-    inputEngine = &heldS;
-    Game saved = makeLongRunStreet(zombieCount, 1);
-    Game* firstGame = currentGame;
-    currentGame = &saved;
+    // The frames of play go through the headless host, drawn into the window
+    // by its engines, with S held: the hose is mounted and the jets keep coming.
+    HeadlessHost host(HeadlessHost::sameSeed(1), *graphicEngine);
+    host.drawOverFrame = drawFrameRate;
+    const HeldKeys heldS{ie::KeyS};
+    const auto playOneFrame = [&host, &heldS] {
+        host.playFrame(heldS);
+        glFinish();
+    };
+    Game& game = host.game();
+    game = makeLongRunStreet(zombieCount, 1);
     window.make_current();
     for (int frame = 0; frame < framesToFillTheJets; ++frame)
-        drawOneFrame();
-    Game game = saved;
-    currentGame = &game;
+        playOneFrame();
+    const Game saved = game;
 
     std::vector<double> milliseconds;
     long quads = 0;
@@ -203,7 +211,7 @@ void measureFrames(BenchWindow& window, Engines& engines, int zombieCount, int f
             game = saved;
         engines.counter->resetCounts();
         const Clock::time_point start = Clock::now();
-        drawOneFrame();
+        playOneFrame();
         milliseconds.push_back(millisecondsBetween(start, Clock::now()));
         quads += engines.counter->quads;
         switches += engines.counter->textureSwitches;
@@ -216,8 +224,6 @@ void measureFrames(BenchWindow& window, Engines& engines, int zombieCount, int f
         zombieCount, frameCount, percentile(milliseconds, 0.5), percentile(milliseconds, 0.99),
         *std::max_element(milliseconds.begin(), milliseconds.end()),
         static_cast<double>(quads) / frameCount, static_cast<double>(switches) / frameCount);
-    currentGame = firstGame;
-    inputEngine = realInput;
 }
 
 const char* const usage = "usage: drenchwick-window-bench [--frames N] [--zombies N[,N...]]\n"

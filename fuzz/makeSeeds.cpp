@@ -4,7 +4,7 @@
 // Usage: make-fuzz-seeds DIRECTORY
 
 #include "graphics/TextureImage.h"
-#include "tests/graphics/BitmapWriter.h"
+#include "tests/support/bitmapFiles.h"
 
 #include <cstdio>
 #include <string>

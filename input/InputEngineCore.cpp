@@ -32,8 +32,13 @@ InputEngineCore::InputEngineCore() : keyMap(makeKeyMap()) {}
 void InputEngineCore::update() {
     snapshotX = liveX;
     snapshotY = liveY;
+    std::memset(padKeys, 0, sizeof padKeys);
+    // A player who switched to another window does not steer the game with a pad either.
+    if (gamepads && keyboardFocus)
+        gamepads->readHeldKeys(padKeys);
     std::memcpy(previousKeys, keys, sizeof keys);
-    std::memcpy(keys, liveKeys, sizeof keys);
+    for (unsigned key = 0; key < keyCount; ++key)
+        keys[key] = liveKeys[key] | padKeys[key];
     std::memcpy(previousButtons, buttons, sizeof buttons);
     std::memcpy(buttons, liveButtons, sizeof buttons);
 }
@@ -90,11 +95,15 @@ void InputEngineCore::applyEvent(int event, int x, int y, int button, int key) {
     case EventKeyUp:
         setKey(key, 0);
         break;
+    case EventFocus:
+        keyboardFocus = true;
+        break;
     // Releases that happen while the window has no keyboard focus, or is
     // hidden, never reach it: forget what is held rather than hold it for ever.
     case EventUnfocus:
     case EventHide:
         releaseAll();
+        keyboardFocus = false;
         break;
     default:
         break;

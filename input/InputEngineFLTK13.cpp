@@ -16,9 +16,10 @@ constexpr bool same(int ours, int toolkits) {
 } // namespace
 
 static_assert(same(EventPush, FL_PUSH) && same(EventRelease, FL_RELEASE) &&
-                  same(EventDrag, FL_DRAG) && same(EventUnfocus, FL_UNFOCUS) &&
-                  same(EventKeyDown, FL_KEYDOWN) && same(EventKeyUp, FL_KEYUP) &&
-                  same(EventMove, FL_MOVE) && same(EventHide, FL_HIDE),
+                  same(EventDrag, FL_DRAG) && same(EventFocus, FL_FOCUS) &&
+                  same(EventUnfocus, FL_UNFOCUS) && same(EventKeyDown, FL_KEYDOWN) &&
+                  same(EventKeyUp, FL_KEYUP) && same(EventMove, FL_MOVE) &&
+                  same(EventHide, FL_HIDE),
               "event numbers must be the toolkit's");
 static_assert(same(ToolkitLeftButton, FL_LEFT_MOUSE) && same(ToolkitRightButton, FL_RIGHT_MOUSE),
               "button numbers must be the toolkit's");

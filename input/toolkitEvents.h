@@ -9,6 +9,7 @@ enum ToolkitEvent : int {
     EventPush = 1,
     EventRelease = 2,
     EventDrag = 5,
+    EventFocus = 6,
     EventUnfocus = 7,
     EventKeyDown = 8,
     EventKeyUp = 9,

@@ -6,7 +6,9 @@
 #include "graphics/ZGraphicEngineAdapter.h"
 #include "graphics/ZGraphicEngineOpenGL.h"
 #include "input/InputEngineFLTK13.h"
+#include "input/ZGamepadsSDL2.h"
 #include "input/ZInputEngineAdapter.h"
+#include "input/toolkitEvents.h"
 #include "shell/engines.h"
 #include "shell/frameThread.h"
 #include "sound/ZSoundEngineOpenAL.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 
 ie::InputEngineFLTK13* fltkInputEngine = nullptr;
+ie::ZGamepadsSDL2* gamepads = nullptr;
 se::ZSoundEngineOpenAL* soundEngine = nullptr;
 
 namespace {
@@ -48,7 +51,12 @@ Fl_GameWindow::Fl_GameWindow(int x, int y)
     : Fl_Gl_Window(x, y, windowWidth, windowHeight, "Quillfest32 Drenchwick") {}
 
 void Fl_GameWindow::setUpInput() {
+    gamepads = new ie::ZGamepadsSDL2();
     fltkInputEngine = new ie::InputEngineFLTK13();
+    fltkInputEngine->gamepads = gamepads;
+    // The focus may have come before the engine existed to see it.
+    if (contains(Fl::focus()))
+        fltkInputEngine->applyEvent(ie::EventFocus, 0, 0, 0, 0);
     inputEngine = new ie::ZInputEngineAdapter(fltkInputEngine);
 }
 
@@ -129,6 +137,10 @@ void closeWindow(Fl_Widget*, void*) {
     if (fltkInputEngine) {
         delete fltkInputEngine;
         fltkInputEngine = nullptr;
+    }
+    if (gamepads) {
+        delete gamepads;
+        gamepads = nullptr;
     }
     if (soundEngine) {
         delete soundEngine;

@@ -5,10 +5,12 @@
 
 namespace ie {
 class InputEngineFLTK13;
+class ZGamepadsSDL2;
 } // namespace ie
 namespace se {
 class ZSoundEngineOpenAL;
 }
 
 extern ie::InputEngineFLTK13* fltkInputEngine;
+extern ie::ZGamepadsSDL2* gamepads;
 extern se::ZSoundEngineOpenAL* soundEngine;

@@ -1,49 +1,17 @@
 #include "soak/soakRun.h"
 
 #include "game/Game.h"
-#include "game/engines.h"
-#include "game/rules.h"
-#include "soak/RandomPlayer.h"
-#include "soak/SoakInputEngine.h"
-#include "soak/gameInvariants.h"
 #include "soak/memoryUse.h"
-#include "tools/replay/NullGraphicEngine.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/RandomPlayer.h"
+#include "tests/support/gameInvariants.h"
+#include "tools/replay/StateHash.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <ostream>
 #include <sstream>
 
 namespace {
-
-// The engines and the current Game in the game's globals for the run's length.
-class InstalledSoakEngines {
-public:
-    InstalledSoakEngines() {
-        graphicEngine = &graphics;
-        inputEngine = &input;
-    }
-    ~InstalledSoakEngines() {
-        graphicEngine = nullptr;
-        inputEngine = nullptr;
-        currentGame = nullptr;
-    }
-    InstalledSoakEngines(const InstalledSoakEngines&) = delete;
-    InstalledSoakEngines& operator=(const InstalledSoakEngines&) = delete;
-
-    NullGraphicEngine graphics;
-    SoakInputEngine input;
-};
-
-// A fresh Game, as the window makes one. Its constructor seeds rand() with the
-// clock; a seed of the run's own replaces it, so that a failure can be replayed.
-std::unique_ptr<Game> startGame(unsigned seed, int gameNumber) {
-    auto game = std::make_unique<Game>();
-    std::srand(seed + static_cast<unsigned>(gameNumber));
-    currentGame = game.get();
-    return game;
-}
 
 void noteSizes(SoakFigures& figures, const Game& game) {
     figures.mostZombies = std::max(figures.mostZombies, static_cast<int>(game.zombies.size()));
@@ -70,52 +38,53 @@ long long heapBesidesLists(const Game& game) {
 
 SoakFigures runSoak(const SoakOptions& options, std::ostream& report) {
     SoakFigures figures;
-    InstalledSoakEngines engines;
-    zombieClock = 0; // as in a freshly started program
-    std::unique_ptr<Game> game = startGame(options.seed, figures.games);
+    // A failure can be played again: every game's rand() starts from the
+    // run's seed plus the game's number.
+    const unsigned seed = options.seed;
+    HeadlessHost host([seed](int gameNumber) { return seed + static_cast<unsigned>(gameNumber); });
     RandomPlayer player(options.seed);
     InvariantHistory history;
     long long warmHeap = 0;
-
-    for (long frame = 1; frame <= options.frames; ++frame) {
-        const bool playing = !game->showTitle;
-        engines.input.hold(player.keysFor(*game));
-        engines.input.update();
-        graphicEngine->beginFrame();
-        graphicEngine->clear(0, 0, 0);
-        const bool goOn = gameFrame();
-        graphicEngine->endFrame();
-        figures.frames = frame;
-
-        if (playing) {
+    bool playing = false;
+    host.afterFrame = [&](const Game& game, bool goesOn) {
+        if (playing && figures.failure.empty()) {
             ++figures.playFrames;
-            const std::string broken = brokenInvariant(*game, history);
+            const std::string broken = brokenInvariant(game, history);
             if (!broken.empty()) {
                 std::ostringstream out;
-                out << "invariant broken at frame " << frame << " (game " << figures.games
-                    << ", seed " << options.seed << "): " << broken;
+                out << "invariant broken at frame " << host.framesPlayed() << " (game "
+                    << figures.games << ", seed " << options.seed << "): " << broken;
                 figures.failure = out.str();
-                return figures;
+                return;
             }
-            history.remember(*game);
-            noteSizes(figures, *game);
+            history.remember(game);
+            noteSizes(figures, game);
+            if (options.digestStates)
+                figures.stateDigest =
+                    figures.stateDigest * 1099511628211u ^ hashGameState(game, zombieClock);
         }
-        if (!goOn) {
-            countBonuses(figures, *game);
-            game.reset();
+        if (!goesOn) {
+            countBonuses(figures, game);
             ++figures.games;
-            game = startGame(options.seed, figures.games);
             history = InvariantHistory();
         }
+    };
+
+    for (long frame = 1; frame <= options.frames; ++frame) {
+        playing = !host.game().showTitle;
+        host.playFrame(player.keysFor(host.game()));
+        figures.frames = frame;
+        if (!figures.failure.empty())
+            return figures;
 
         if (frame % options.reportEvery != 0)
             continue;
         report << "soak: frame " << frame << ": game " << figures.games << ", resident "
                << residentBytes() / 1024 << " KiB, heap in use " << heapInUse()
-               << " bytes, of which the game's lists " << gameListBytes(*game) << " bytes"
+               << " bytes, of which the game's lists " << gameListBytes(host.game()) << " bytes"
                << std::endl;
         // Measured after the line is out: the first write gives the stream its buffer.
-        const long long besides = heapBesidesLists(*game);
+        const long long besides = heapBesidesLists(host.game());
         if (frame == options.reportEvery) {
             warmHeap = besides;
             continue;
@@ -131,6 +100,6 @@ SoakFigures runSoak(const SoakOptions& options, std::ostream& report) {
             return figures;
         }
     }
-    countBonuses(figures, *game);
+    countBonuses(figures, host.game());
     return figures;
 }

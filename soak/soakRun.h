@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -11,6 +12,9 @@ struct SoakOptions {
     long reportEvery = 100000; // frames between two memory lines; the first one ends the warm-up
     // Heap besides the game's lists may grow this much after the warm-up.
     long long allowedHeapGrowth = 64 * 1024;
+    // Fold the whole state after every frame of play into stateDigest, so
+    // that two runs can be compared frame by frame; costs a hash a frame.
+    bool digestStates = false;
 };
 
 // What a soak run saw.
@@ -28,7 +32,8 @@ struct SoakFigures {
     int bonusesTaken = 0;
     bool heapChecked = false;        // the run was long enough to check growth after the warm-up
     long long largestHeapGrowth = 0; // bytes, besides the game's lists, after the warm-up
-    std::string failure;             // "" when the run passed
+    std::uint64_t stateDigest = 0; // with digestStates, every frame of play's state hash folded in
+    std::string failure;           // "" when the run passed
 };
 
 // Plays whole games through gameFrame with a null graphics engine and the

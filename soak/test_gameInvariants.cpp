@@ -2,8 +2,8 @@
 // states at the bounds pass, and a short seeded soak passes and replays exactly.
 
 #include "game/Game.h"
-#include "soak/gameInvariants.h"
 #include "soak/soakRun.h"
+#include "tests/support/gameInvariants.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,7 @@ struct InvariantCase {
 class InvariantTest : public testing::TestWithParam<InvariantCase> {};
 
 TEST_P(InvariantTest, ReportsOnlyBrokenInvariants) {
+    zombieClock = 0;
     Game game = gameInPlay(2);
     InvariantHistory history;
     history.remember(game);
@@ -42,6 +43,7 @@ TEST_P(InvariantTest, ReportsOnlyBrokenInvariants) {
         EXPECT_EQ(broken, "");
     else
         EXPECT_NE(broken.find(GetParam().expected), std::string::npos) << broken;
+    zombieClock = 0;
 }
 
 const float notANumber = std::numeric_limits<float>::quiet_NaN();
@@ -96,8 +98,105 @@ const InvariantCase invariantCases[] = {
      [](Game& g, InvariantHistory& h) {
          h.gameOver = true;
          g.gameOver = true;
+         g.playerHp = 0;
      },
      ""},
+    {"GameOverWithHitPointsLeft", [](Game& g, InvariantHistory&) { g.gameOver = true; },
+     "playerHp 100 with gameOver 1"},
+    {"NoHitPointsButNotOver", [](Game& g, InvariantHistory&) { g.playerHp = 0; },
+     "playerHp 0 with gameOver 0"},
+    {"HitPointsBelowZero",
+     [](Game& g, InvariantHistory&) {
+         g.playerHp = -1;
+         g.gameOver = true;
+     },
+     "playerHp -1"},
+    {"ScoreFell",
+     [](Game& g, InvariantHistory& h) {
+         h.score = 12;
+         g.score = 11;
+     },
+     "score fell from 12 to 11"},
+    {"FiftiethKillWithItsBonus",
+     [](Game& g, InvariantHistory&) {
+         g.score = 50;
+         g.bonuses.push_back({300, 100, 0, false});
+     },
+     ""},
+    {"FiftiethKillWithoutBonus", [](Game& g, InvariantHistory&) { g.score = 99; },
+     "0 bonuses for score 99"},
+    {"BonusBeforeTheFiftiethKill",
+     [](Game& g, InvariantHistory&) {
+         g.score = 49;
+         g.bonuses.push_back({300, 100, 0, false});
+     },
+     "1 bonuses for score 49"},
+    {"FortyJets", [](Game& g, InvariantHistory&) { g.waterJets.resize(40); }, ""},
+    {"FortyOneJets", [](Game& g, InvariantHistory&) { g.waterJets.resize(41); }, "41 water jets"},
+    {"PressureAtPower", [](Game& g, InvariantHistory&) { g.jetPressure = g.jetPower; }, ""},
+    {"PressureAbovePower", [](Game& g, InvariantHistory&) { g.jetPressure = g.jetPower + 0.01f; },
+     "jetPressure"},
+    {"PressureBelowZero", [](Game& g, InvariantHistory&) { g.jetPressure = -0.01f; },
+     "jetPressure"},
+    {"ZombieClockAtLastStep", [](Game&, InvariantHistory&) { zombieClock = 31; }, ""},
+    {"ZombieClockPastLastStep", [](Game&, InvariantHistory&) { zombieClock = 32; },
+     "zombieClock 32 outside 0..31"},
+    {"ZombieClockNegative", [](Game&, InvariantHistory&) { zombieClock = -1; }, "zombieClock -1"},
+    {"ZombieHitPointsAboveTen",
+     [](Game& g, InvariantHistory&) {
+         g.zombies.push_back({300, 100, 0, 11, 0});
+     },
+     "with hp 11"},
+    {"LivingZombieDying",
+     [](Game& g, InvariantHistory&) {
+         g.zombies.push_back({300, 100, 0, 5, 3});
+     },
+     "deathTimer 3"},
+    {"DeathTimerAboveTen",
+     [](Game& g, InvariantHistory&) {
+         g.zombies.push_back({300, 100, 0, 0, 11});
+     },
+     "deathTimer 11"},
+    {"AnimationPastItsFrames",
+     [](Game& g, InvariantHistory&) {
+         Zombie zombie{300, 100, 0, 10, 0};
+         zombie.animCounter = 16;
+         g.zombies.push_back(zombie);
+     },
+     "animCounter 16"},
+    {"JetBelowTheGround",
+     [](Game& g, InvariantHistory&) {
+         WaterJet jet;
+         jet.height = -0.1f;
+         g.waterJets.push_back(jet);
+     },
+     "water jet at height -0.1"},
+    {"JetTooHigh",
+     [](Game& g, InvariantHistory&) {
+         WaterJet jet;
+         jet.height = 4.01f;
+         g.waterJets.push_back(jet);
+     },
+     "water jet at height 4.01"},
+    {"JetFallingTooLong",
+     [](Game& g, InvariantHistory&) {
+         WaterJet jet;
+         jet.gravityDelay = -11;
+         g.waterJets.push_back(jet);
+     },
+     "gravityDelay -11"},
+    {"HydrantOverfull", [](Game& g, InvariantHistory&) { g.hydrants[0].water = 1001; },
+     "hydrant with water 1001"},
+    {"HydrantBelowEmpty", [](Game& g, InvariantHistory&) { g.hydrants[0].water = -1; },
+     "hydrant with water -1"},
+    {"MountProgressComplete", [](Game& g, InvariantHistory&) { g.hydrants[0].mountProgress = 100; },
+     "mountProgress 100"},
+    {"BonusOfNoType",
+     [](Game& g, InvariantHistory&) {
+         g.score = 50;
+         g.bonuses.push_back({300, 100, 7, false});
+     },
+     "bonus of type 7"},
     {"DyingZombieStays",
      [](Game& g, InvariantHistory&) {
          g.zombies.push_back({300, 100, 0, 0, 1});
@@ -137,6 +236,7 @@ const InvariantCase invariantCases[] = {
      "water jet's position is not finite"},
     {"BonusNotANumber",
      [](Game& g, InvariantHistory&) {
+         g.score = 50;
          g.bonuses.push_back({notANumber, 0, 0, false});
      },
      "bonus's position is not finite"},
@@ -162,18 +262,23 @@ TEST(SoakRun, ShortSeededRunPassesThroughRestartsAndChecksTheHeap) {
     EXPECT_NE(report.str().find("soak: frame 20000: game "), std::string::npos) << report.str();
 }
 
-TEST(SoakRun, ASeedReplaysExactly) {
+TEST(SoakRun, ASeedReplaysExactlyAndAnotherSeedDoesNot) {
     SoakOptions options;
     options.frames = 6000;
     options.reportEvery = 6000;
+    options.digestStates = true;
     std::ostringstream report;
     const SoakFigures first = runSoak(options, report);
     const SoakFigures second = runSoak(options, report);
+    EXPECT_EQ(first.stateDigest, second.stateDigest);
     EXPECT_EQ(first.games, second.games);
     EXPECT_EQ(first.playFrames, second.playFrames);
     EXPECT_EQ(first.mountedFrames, second.mountedFrames);
     EXPECT_EQ(first.mostZombies, second.mostZombies);
     EXPECT_EQ(first.bestScore, second.bestScore);
+    options.seed = 2;
+    EXPECT_NE(runSoak(options, report).stateDigest, first.stateDigest)
+        << "the digest sees the state";
 }
 
 } // namespace

@@ -263,7 +263,7 @@ TEST(Spawning, ZombieClockStopsOnTheTitleAndSurvivesARestart) {
     zombieClock = 0;
     engines.input.step({});
 
-    const auto frame = [&engines](ScriptedInputEngine::Keys keys) {
+    const auto frame = [&engines](HeldKeys keys) {
         engines.input.step(std::move(keys));
         engines.graphics.reset();
         return gameFrame();

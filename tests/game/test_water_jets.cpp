@@ -31,7 +31,7 @@ WaterJet levelJet(float x, float y, float vx, float height = 4) {
 
 // One frame of firing with S held or not; returns the number of jets it appended.
 std::size_t fireFrame(Game& game, InstalledEngines& engines, bool holdS) {
-    engines.input.step(holdS ? ScriptedInputEngine::Keys{ie::KeyS} : ScriptedInputEngine::Keys{});
+    engines.input.step(holdS ? HeldKeys{ie::KeyS} : HeldKeys{});
     const std::size_t before = game.waterJets.size();
     fireWaterJets(game);
     return game.waterJets.size() - before;

@@ -4,8 +4,8 @@
 // one window per test suite, a fresh engine per test in a temporary folder,
 // and images written as bitmaps and loaded into slots.
 #include "graphics/ZGraphicEngineOpenGL.h"
-#include "tests/graphics/BitmapWriter.h"
-#include "tests/graphics/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/bitmapFiles.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>

@@ -1,8 +1,8 @@
 // Prints the cost of the graphics work done per load and per frame.
 #include "graphics/TextLayout.h"
 #include "graphics/TextureImage.h"
-#include "tests/graphics/BitmapWriter.h"
 #include "tests/support/RecordingGraphicEngine.h"
+#include "tests/support/bitmapFiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "graphics/TextureImage.h"
-#include "tests/graphics/BitmapWriter.h"
-#include "tests/graphics/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/bitmapFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ std::vector<int> texelAt(const ge::TextureImage& image, int x, int y) {
 }
 
 std::vector<int> opaque(Rgb c) {
-    return {c.r, c.g, c.b, 255};
+    return {c.red, c.green, c.blue, 255};
 }
 
 } // namespace

@@ -11,21 +11,21 @@
 
 namespace {
 
-struct Colour {
+struct WindowPixel {
     int r, g, b;
 };
 
-std::ostream& operator<<(std::ostream& out, const Colour& c) {
+std::ostream& operator<<(std::ostream& out, const WindowPixel& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-bool near(const Colour& a, const Colour& b) {
+bool near(const WindowPixel& a, const WindowPixel& b) {
     // Modulation by a vertex colour may round either way.
     return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
 }
 
 // The colour of window pixel (x, y), counted from the top-left like the engine's coordinates.
-Colour pixelAt(int x, int y) {
+WindowPixel pixelAt(int x, int y) {
     unsigned char rgba[4] = {};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, windowHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -112,14 +112,14 @@ TEST_F(OpenGLEngine, DrawsTintedTexturedQuadsTopDownAndBlendsAutoTransparency) {
     ge::Quad quad = ge::makeQuad(30, 0, 30, 10);
     engine->drawQuad(ge::tintQuad(quad, 1, 0.5f, 1, 1));
 
-    const Colour expected[] = {{255, 0, 0}, {0, 0, 255}, {255, 127, 255}};
+    const WindowPixel expected[] = {{255, 0, 0}, {0, 0, 255}, {255, 127, 255}};
     for (int i = 0; i < 3; ++i) {
-        const Colour got = pixelAt(35 + 10 * i, 5);
+        const WindowPixel got = pixelAt(35 + 10 * i, 5);
         EXPECT_TRUE(near(got, expected[i])) << i << ": " << got;
     }
     // y 0 is the window's top edge; below the quad is the cleared background.
     EXPECT_TRUE(near(pixelAt(35, 0), expected[0])) << pixelAt(35, 0);
-    EXPECT_TRUE(near(pixelAt(35, 10), Colour{0, 0, 255})) << pixelAt(35, 10);
+    EXPECT_TRUE(near(pixelAt(35, 10), WindowPixel{0, 0, 255})) << pixelAt(35, 10);
 }
 
 TEST_F(OpenGLEngine, DrawTextCentresGlyphsFromTheFontAndRestoresTheSelection) {
@@ -137,11 +137,11 @@ TEST_F(OpenGLEngine, DrawTextCentresGlyphsFromTheFontAndRestoresTheSelection) {
 
     EXPECT_EQ(engine->currentTexture, 6);
     EXPECT_EQ(boundTexture(), GLint(engine->textureId[6]));
-    EXPECT_TRUE(near(pixelAt(92, 51), Colour{0, 255, 0})) << pixelAt(92, 51);
-    EXPECT_TRUE(near(pixelAt(102, 61), Colour{0, 255, 0})) << pixelAt(102, 61);
-    EXPECT_TRUE(near(pixelAt(90, 55), Colour{0, 0, 0})) << pixelAt(90, 55);
-    EXPECT_TRUE(near(pixelAt(105, 55), Colour{0, 0, 0})) << pixelAt(105, 55);
-    EXPECT_TRUE(near(pixelAt(95, 63), Colour{0, 0, 0})) << pixelAt(95, 63);
+    EXPECT_TRUE(near(pixelAt(92, 51), WindowPixel{0, 255, 0})) << pixelAt(92, 51);
+    EXPECT_TRUE(near(pixelAt(102, 61), WindowPixel{0, 255, 0})) << pixelAt(102, 61);
+    EXPECT_TRUE(near(pixelAt(90, 55), WindowPixel{0, 0, 0})) << pixelAt(90, 55);
+    EXPECT_TRUE(near(pixelAt(105, 55), WindowPixel{0, 0, 0})) << pixelAt(105, 55);
+    EXPECT_TRUE(near(pixelAt(95, 63), WindowPixel{0, 0, 0})) << pixelAt(95, 63);
 }
 
 TEST_F(OpenGLEngine, TheAdapterShowsTheLogicalScreenScaledByTwo) {
@@ -163,7 +163,7 @@ TEST_F(OpenGLEngine, TheAdapterShowsTheLogicalScreenScaledByTwo) {
 
     const struct {
         int x, y;
-        Colour colour;
+        WindowPixel colour;
     } expected[] = {
         {0, 0, {255, 0, 0}},   {1, 1, {255, 0, 0}},     {2, 0, {0, 0, 0}},
         {0, 2, {0, 0, 0}},     {638, 478, {0, 255, 0}}, {639, 479, {0, 255, 0}},
@@ -171,7 +171,7 @@ TEST_F(OpenGLEngine, TheAdapterShowsTheLogicalScreenScaledByTwo) {
         {12, 4, {0, 0, 0}},    {0, 200, {0, 0, 0}},
     };
     for (const auto& e : expected) {
-        const Colour got = pixelAt(e.x, e.y);
+        const WindowPixel got = pixelAt(e.x, e.y);
         EXPECT_TRUE(near(got, e.colour)) << e.x << "," << e.y << ": " << got;
     }
     EXPECT_EQ(engine->renderTarget, -1);

@@ -1,6 +1,6 @@
 #include "graphics/TextureImage.h"
-#include "tests/graphics/BitmapWriter.h"
-#include "tests/graphics/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/bitmapFiles.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

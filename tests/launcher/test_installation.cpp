@@ -1,5 +1,5 @@
 #include "launcher/launcher.h"
-#include "tests/graphics/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <filesystem>
 #include <fstream>

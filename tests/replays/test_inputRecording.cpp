@@ -10,10 +10,10 @@
 
 namespace {
 
-KeySnapshot keysFrom(const char* text) {
-    KeySnapshot keys;
-    for (int key = 0; key < gameKeyCount; ++key)
-        keys.held[key] = text[key] == '1';
+HeldKeys keysFrom(const char* text) {
+    HeldKeys keys;
+    for (std::size_t key = 0; key < gameKeys.size(); ++key)
+        keys.set(gameKeys[key], text[key] == '1');
     return keys;
 }
 
@@ -57,8 +57,9 @@ TEST(InputRecordingTest, KeysAreReadInTheirColumns) {
         << error;
     ASSERT_EQ(recording.frames.size(), 7u);
     for (int frame = 0; frame < 7; ++frame)
-        for (int key = 0; key < gameKeyCount; ++key)
-            EXPECT_EQ(recording.frames[frame].held[key], key == frame) << frame << " " << key;
+        for (int key = 0; key < 7; ++key)
+            EXPECT_EQ(recording.frames[frame].isHeld(gameKeys[key]), key == frame)
+                << frame << " " << key;
 }
 
 TEST(InputRecordingTest, CommentsBlankLinesAndWindowsLineEndsAreAccepted) {
@@ -76,7 +77,7 @@ TEST(InputRecordingTest, CommentsBlankLinesAndWindowsLineEndsAreAccepted) {
 
 TEST(InputRecordingTest, ARecordingWithoutFramesIsEmpty) {
     InputRecording recording;
-    recording.frames.push_back(KeySnapshot{}); // left over from before: must go
+    recording.frames.push_back(HeldKeys{}); // left over from before: must go
     std::string error;
     ASSERT_TRUE(readText("drenchwick-input 1\nseed 5\n", recording, error)) << error;
     EXPECT_TRUE(recording.frames.empty());

@@ -3,7 +3,7 @@
 // states must hash equal.
 
 #include "game/Game.h"
-#include "tools/replay/Fnv1aHash.h"
+#include "tests/support/Fnv1aHash.h"
 #include "tools/replay/StateHash.h"
 
 #include <gtest/gtest.h>

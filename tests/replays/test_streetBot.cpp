@@ -3,10 +3,10 @@
 // very same state.
 
 #include "game/Game.h"
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/StreetBot.h"
 #include "tools/replay/InputRecording.h"
-#include "tools/replay/ReplaySession.h"
 #include "tools/replay/StateSummary.h"
-#include "tools/replay/StreetBot.h"
 
 #include <gtest/gtest.h>
 
@@ -38,25 +38,25 @@ BotRun playBot(unsigned seed, int frameLimit) {
     BotRun run;
     run.recording.seed = seed;
     StreetBot bot{BotPlan{}};
-    ReplaySession session(seed);
+    HeadlessHost host(HeadlessHost::sameSeed(seed), true);
     RunEvents& events = run.events;
     while (static_cast<int>(run.recording.frames.size()) < frameLimit) {
-        const KeySnapshot keys = bot.chooseKeys(session.game(), session.gameNumber());
+        const HeldKeys keys = bot.chooseKeys(host.game(), host.gameNumber());
         if (bot.finished())
             break;
-        const int mountedBefore = session.game().mountedHydrant;
-        session.playFrame(keys);
+        const int mountedBefore = host.game().mountedHydrant;
+        host.playFrame(keys);
         run.recording.frames.push_back(keys);
 
-        const Game& game = session.game();
-        events.games = session.gameNumber();
+        const Game& game = host.game();
+        events.games = host.gameNumber();
         events.framesOnTitle += game.showTitle ? 1 : 0;
-        if (session.gameNumber() > 1)
+        if (host.gameNumber() > 1)
             continue;
         events.mounts += mountedBefore == -1 && game.mountedHydrant != -1 ? 1 : 0;
         events.unmounts += mountedBefore != -1 && game.mountedHydrant == -1 ? 1 : 0;
         events.framesMounted += game.mountedHydrant != -1 ? 1 : 0;
-        events.framesFiring += game.mountedHydrant != -1 && keys.held[GameKeyS] ? 1 : 0;
+        events.framesFiring += game.mountedHydrant != -1 && keys.isHeld(ie::KeyS) ? 1 : 0;
         events.mostHydrants = std::max(events.mostHydrants, static_cast<int>(game.hydrants.size()));
         events.bestScore = std::max(events.bestScore, game.score);
         events.bonusesTaken =
@@ -64,8 +64,8 @@ BotRun playBot(unsigned seed, int frameLimit) {
                                            [](const Bonus& bonus) { return bonus.taken; }));
         events.gameOver = events.gameOver || game.gameOver;
     }
-    run.lastSummary = stateSummary(session.framesPlayed(), session.gameNumber(), session.game(),
-                                   session.takeDrawHash());
+    run.lastSummary =
+        stateSummary(host.framesPlayed(), host.gameNumber(), host.game(), host.takeDrawHash());
     return run;
 }
 
@@ -92,8 +92,8 @@ TEST(StreetBotTest, WhatItRecordsReplaysToTheSameState) {
     std::string error;
     ASSERT_TRUE(readRecording(file, readBack, error)) << error;
 
-    ReplaySession replay(readBack.seed);
-    for (const KeySnapshot& keys : readBack.frames)
+    HeadlessHost replay(HeadlessHost::sameSeed(readBack.seed), true);
+    for (const HeldKeys& keys : readBack.frames)
         replay.playFrame(keys);
     EXPECT_EQ(stateSummary(replay.framesPlayed(), replay.gameNumber(), replay.game(),
                            replay.takeDrawHash()),

@@ -10,7 +10,7 @@
 // through the globals the rules use. The street starts as a fresh Game's.
 class PlayFixture : public ::testing::Test {
 protected:
-    using Keys = ScriptedInputEngine::Keys;
+    using Keys = HeldKeys;
 
     // Takes the next input snapshot with exactly these keys held and forgets
     // what was drawn before, so the recording holds one frame's drawing.

@@ -1,52 +1,53 @@
 #pragma once
 
 #include "input/XInputEngine.h"
+#include "tests/support/HeldKeys.h"
 
-#include <initializer_list>
-#include <set>
-#include <vector>
-
-// An input engine that plays a table of snapshots: each update() moves to the
-// next row (the set of keys held in that frame); after the last row every key
-// is up. Tests can also set the held keys directly with hold()/releaseAll().
-class ScriptedInputEngine : public ie::XInputEngine {
+// The input engine of every test, tool and benchmark that runs without a
+// window: fed the held keys of each frame, it takes a snapshot on update() as
+// the shell's frame tick does (the current one becomes the previous one). The
+// mouse never moves and no button is ever down.
+class ScriptedInputEngine final : public ie::XInputEngine {
 public:
-    using Keys = std::set<int>;
-
-    ScriptedInputEngine() = default;
-    explicit ScriptedInputEngine(std::vector<Keys> script) : script(std::move(script)) {}
-
-    // Appends a row of held keys to the script.
-    void addFrame(Keys keys) { script.push_back(std::move(keys)); }
-    // Appends the same row count times.
-    void addFrames(int count, const Keys& keys) {
-        for (int i = 0; i < count; ++i)
-            script.push_back(keys);
+    // The keys that the next update() takes as held.
+    void hold(const HeldKeys& keys) { queued = keys; }
+    // Takes a snapshot with exactly these keys held, at once.
+    void step(const HeldKeys& keys) {
+        hold(keys);
+        update();
     }
-    // Takes a snapshot with exactly these keys held, bypassing the script.
-    void step(Keys keys) {
-        previous = current;
-        current = std::move(keys);
-    }
+    // The keys of the current snapshot.
+    const HeldKeys& heldNow() const { return current; }
 
+    // The held keys become the current snapshot, the current one the previous one.
     void update() override {
         previous = current;
-        current = next < script.size() ? script[next] : Keys{};
-        ++next;
+        current = queued;
     }
+    // True when the key was wasDown before and is isDown now; false outside 0..255.
     bool keyTransition(int key, bool wasDown, bool isDown) override {
-        return key >= 0 && key <= 255 && keyWasDown(key) == wasDown && keyDown(key) == isDown;
+        return key >= 0 && key <= 255 && previous.isHeld(key) == wasDown &&
+               current.isHeld(key) == isDown;
     }
-    bool keyWasDown(int key) override { return previous.count(key) > 0; }
-    bool keyDown(int key) override { return current.count(key) > 0; }
+    // The key in the previous snapshot; false outside 0..255.
+    bool keyWasDown(int key) override { return previous.isHeld(key); }
+    // The key in the current snapshot; false outside 0..255.
+    bool keyDown(int key) override { return current.isHeld(key); }
+    // Always 0.
     int mouseX() override { return 0; }
+    // Always 0.
     int mouseY() override { return 0; }
-    bool buttonTransition(int, bool wasDown, bool isDown) override { return !wasDown && !isDown; }
+    // True only for "up before, up now", for buttons 0..3.
+    bool buttonTransition(int button, bool wasDown, bool isDown) override {
+        return button >= 0 && button <= 3 && !wasDown && !isDown;
+    }
+    // Always false.
     bool buttonWasDown(int) override { return false; }
+    // Always false.
     bool buttonDown(int) override { return false; }
 
-    Keys previous;
-    Keys current;
-    std::vector<Keys> script;
-    std::size_t next = 0;
+private:
+    HeldKeys queued;
+    HeldKeys current;
+    HeldKeys previous;
 };

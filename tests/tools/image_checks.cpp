@@ -359,6 +359,42 @@ TEST(BitmapWriter, PadsEveryRowToFourBytesAndStoresTheBottomRowFirst) {
     }
 }
 
+// The tool reads with the game's decoder: a file the game refuses is refused
+// with the game's reason, whatever else in it looks readable.
+TEST(BitmapReader, RefusesWhatTheGameRefuses) {
+    const auto grey = [](int, int) { return Colour{9, 9, 9}; };
+    std::vector<unsigned char> cutShort = encodeBmp({5, 4}, grey);
+    cutShort.pop_back();
+    std::vector<unsigned char> notBitmap = encodeBmp({4, 4}, grey);
+    notBitmap[0] = 'X';
+    std::vector<unsigned char> headerCutShort = encodeBmpHeader({4, 4});
+    headerCutShort.pop_back();
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"8 bits", encodeBmp({4, 4, 8}, grey)}, {"compressed", encodeBmp({4, 4, 24, 1}, grey)},
+        {"top-down", encodeBmp({4, -4}, grey)}, {"zero width", encodeBmpHeader({0, 4})},
+        {"rows cut short", cutShort},           {"not a bitmap", notBitmap},
+        {"header cut short", headerCutShort},
+    };
+    const fs::path path = fs::temp_directory_path() / "drenchwick-reader-check.bmp";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size());
+        Canvas canvas;
+        std::string error;
+        EXPECT_FALSE(readBmp(path.string(), canvas, error));
+        EXPECT_NE(error.find("Do not know this format"), std::string::npos) << error;
+    }
+    fs::remove(path);
+    Canvas canvas;
+    std::string error;
+    EXPECT_FALSE(readBmp(path.string(), canvas, error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
 // The icon as another program reads it: ImageMagick's 8-bit RGBA pixels.
 std::vector<unsigned char> decodedByImageMagick(const fs::path& png) {
     const fs::path raw = png.string() + ".rgba";

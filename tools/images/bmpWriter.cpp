@@ -1,9 +1,10 @@
 #include "tools/images/bmpWriter.h"
 
-#include <cstdint>
 #include <fstream>
 
 namespace {
+
+const std::uint32_t headerSize = 14 + 40;
 
 void putLittleEndian(std::vector<unsigned char>& bytes, std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) {
@@ -11,13 +12,14 @@ void putLittleEndian(std::vector<unsigned char>& bytes, std::uint32_t value, int
     }
 }
 
+// Rows are padded to a multiple of four bytes.
+std::uint32_t rowBytes(int width) {
+    return (3 * static_cast<std::uint32_t>(width) + 3) / 4 * 4;
+}
+
 } // namespace
 
-std::vector<unsigned char> encodeBmp(const Canvas& canvas) {
-    const std::uint32_t rowSize = (3 * canvas.width + 3) / 4 * 4;
-    const std::uint32_t pixelBytes = rowSize * canvas.height;
-    const std::uint32_t headerSize = 14 + 40;
-
+std::vector<unsigned char> encodeBmpHeader(const BitmapLayout& layout, std::uint32_t pixelBytes) {
     std::vector<unsigned char> bytes;
     bytes.reserve(headerSize + pixelBytes);
     bytes.push_back('B');
@@ -26,29 +28,42 @@ std::vector<unsigned char> encodeBmp(const Canvas& canvas) {
     putLittleEndian(bytes, 0, 4); // reserved
     putLittleEndian(bytes, headerSize, 4);
     putLittleEndian(bytes, 40, 4);
-    putLittleEndian(bytes, canvas.width, 4);
-    putLittleEndian(bytes, canvas.height, 4); // positive: rows stored bottom-up
-    putLittleEndian(bytes, 1, 2);             // planes
-    putLittleEndian(bytes, 24, 2);
-    putLittleEndian(bytes, 0, 4); // no compression
+    putLittleEndian(bytes, static_cast<std::uint32_t>(layout.width), 4);
+    putLittleEndian(bytes, static_cast<std::uint32_t>(layout.height), 4);
+    putLittleEndian(bytes, 1, 2); // planes
+    putLittleEndian(bytes, static_cast<std::uint32_t>(layout.bitsPerPixel), 2);
+    putLittleEndian(bytes, static_cast<std::uint32_t>(layout.compression), 4);
     putLittleEndian(bytes, pixelBytes, 4);
     putLittleEndian(bytes, 2835, 4); // 72 dots per inch, both ways
     putLittleEndian(bytes, 2835, 4);
     putLittleEndian(bytes, 0, 4); // colours used
     putLittleEndian(bytes, 0, 4); // important colours
+    return bytes;
+}
 
-    for (int y = canvas.height - 1; y >= 0; --y) {
-        for (int x = 0; x < canvas.width; ++x) {
-            const Colour& c = canvas.at(x, y);
+std::vector<unsigned char> encodeBmp(const BitmapLayout& layout, const PixelColour& colour,
+                                     unsigned char rowFill) {
+    const bool hasRows = layout.width > 0 && layout.height > 0;
+    const std::uint32_t pixelBytes =
+        hasRows ? rowBytes(layout.width) * static_cast<std::uint32_t>(layout.height) : 0;
+    std::vector<unsigned char> bytes = encodeBmpHeader(layout, pixelBytes);
+    for (int y = layout.height - 1; hasRows && y >= 0; --y) {
+        for (int x = 0; x < layout.width; ++x) {
+            const Colour c = colour(x, y);
             bytes.push_back(c.blue);
             bytes.push_back(c.green);
             bytes.push_back(c.red);
         }
-        for (std::uint32_t fill = 3 * canvas.width; fill < rowSize; ++fill) {
-            bytes.push_back(0);
+        for (std::uint32_t fill = 3 * layout.width; fill < rowBytes(layout.width); ++fill) {
+            bytes.push_back(rowFill);
         }
     }
     return bytes;
+}
+
+std::vector<unsigned char> encodeBmp(const Canvas& canvas) {
+    return encodeBmp({canvas.width, canvas.height},
+                     [&canvas](int x, int y) { return canvas.at(x, y); });
 }
 
 bool writeBmp(const Canvas& canvas, const std::string& path) {

@@ -23,21 +23,21 @@ bool parseNumber(const std::string& text, unsigned long minimum, unsigned long m
     return errno == 0 && number >= minimum && number <= maximum;
 }
 
-bool parseKeys(const std::string& text, KeySnapshot& keys) {
-    if (text.size() != gameKeyCount)
+bool parseKeys(const std::string& text, HeldKeys& keys) {
+    if (text.size() != gameKeys.size())
         return false;
-    for (int key = 0; key < gameKeyCount; ++key) {
+    for (std::size_t key = 0; key < gameKeys.size(); ++key) {
         if (text[key] != '0' && text[key] != '1')
             return false;
-        keys.held[key] = text[key] == '1';
+        keys.set(gameKeys[key], text[key] == '1');
     }
     return true;
 }
 
-std::string keysText(const KeySnapshot& keys) {
-    std::string text(gameKeyCount, '0');
-    for (int key = 0; key < gameKeyCount; ++key)
-        if (keys.held[key])
+std::string keysText(const HeldKeys& keys) {
+    std::string text(gameKeys.size(), '0');
+    for (std::size_t key = 0; key < gameKeys.size(); ++key)
+        if (keys.isHeld(gameKeys[key]))
             text[key] = '1';
     return text;
 }
@@ -80,7 +80,7 @@ bool readRecording(std::istream& in, InputRecording& recording, std::string& err
         }
         if (!seedSeen)
             return fail(error, lineNumber, "expected \"seed N\" before the frames");
-        KeySnapshot keys;
+        HeldKeys keys;
         if (!parseKeys(first, keys))
             return fail(error, lineNumber, "expected seven 0/1 characters, got \"" + first + "\"");
         unsigned long count = 1;

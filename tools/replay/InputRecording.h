@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/replay/KeySnapshot.h"
+#include "tests/support/HeldKeys.h"
 
 #include <iosfwd>
 #include <string>
@@ -18,7 +18,7 @@
 // Blank lines and lines starting with '#' are comments.
 struct InputRecording {
     unsigned seed = 0;
-    std::vector<KeySnapshot> frames;
+    std::vector<HeldKeys> frames; // only the game's seven keys are written
 };
 
 // The longest recording read (about four and a half hours of play): a bound on

@@ -1,7 +1,7 @@
 #include "tools/replay/StateHash.h"
 
 #include "game/Game.h"
-#include "tools/replay/Fnv1aHash.h"
+#include "tests/support/Fnv1aHash.h"
 
 // Field by field in the order of game/Game.h: a field added there must be
 // added here too, or the replays stop seeing it. The Game holds no cache or

@@ -1,10 +1,10 @@
 // drenchwick-record: makes a recorded run by playing the game's frames with
 // keys chosen by the street bot or drawn at random, and writes the keys.
 
+#include "tests/support/HeadlessHost.h"
+#include "tests/support/RandomKeys.h"
+#include "tests/support/StreetBot.h"
 #include "tools/replay/InputRecording.h"
-#include "tools/replay/RandomKeys.h"
-#include "tools/replay/ReplaySession.h"
-#include "tools/replay/StreetBot.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -107,13 +107,13 @@ int main(int argc, char** argv) {
     recording.seed = static_cast<unsigned>(options.seed);
     StreetBot bot(options.plan);
     RandomKeys randomKeys(recording.seed);
-    ReplaySession session(recording.seed);
+    HeadlessHost host(HeadlessHost::sameSeed(recording.seed));
     while (static_cast<long>(recording.frames.size()) < options.frames) {
-        KeySnapshot keys = options.bot ? bot.chooseKeys(session.game(), session.gameNumber())
-                                       : randomKeys.nextKeys();
+        HeldKeys keys =
+            options.bot ? bot.chooseKeys(host.game(), host.gameNumber()) : randomKeys.nextKeys();
         if (options.bot && bot.finished())
             break;
-        session.playFrame(keys);
+        host.playFrame(keys);
         recording.frames.push_back(keys);
     }
 

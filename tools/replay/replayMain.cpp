@@ -3,8 +3,8 @@
 
 #include "game/placementIndex.h"
 #include "game/sceneCulling.h"
+#include "tests/support/HeadlessHost.h"
 #include "tools/replay/InputRecording.h"
-#include "tools/replay/ReplaySession.h"
 #include "tools/replay/StateSummary.h"
 
 #include <cstdio>
@@ -80,16 +80,16 @@ int main(int argc, char** argv) {
 
     usePlacementIndex = !options.withoutIndex;
     cullHiddenItems = !options.withoutIndex;
-    ReplaySession session(recording.seed);
+    HeadlessHost host(HeadlessHost::sameSeed(recording.seed), true);
     // Each line's draw hash covers every frame since the line before, so no
     // frame's picture goes unseen.
-    const auto summary = [&session] {
-        return stateSummary(session.framesPlayed(), session.gameNumber(), session.game(),
-                            session.takeDrawHash());
+    const auto summary = [&host] {
+        return stateSummary(host.framesPlayed(), host.gameNumber(), host.game(),
+                            host.takeDrawHash());
     };
-    for (const KeySnapshot& keys : recording.frames) {
-        session.playFrame(keys);
-        if (session.framesPlayed() % options.summaryEvery == 0)
+    for (const HeldKeys& keys : recording.frames) {
+        host.playFrame(keys);
+        if (host.framesPlayed() % options.summaryEvery == 0)
             std::printf("%s\n", summary().c_str());
     }
     std::printf("end %s\n", summary().c_str());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/replay/KeySnapshot.h"
+#include "tests/support/HeldKeys.h"
 
 struct Game;
 
@@ -26,7 +26,7 @@ public:
 
     // The keys to hold in the next frame of this game; gameNumber counts the
     // Games of the run (1 for the first).
-    KeySnapshot chooseKeys(const Game& game, int gameNumber);
+    HeldKeys chooseKeys(const Game& game, int gameNumber);
     // True once the bot has played its whole plan.
     bool finished() const { return phase == Phase::Done; }
 
@@ -44,29 +44,29 @@ private:
     };
 
     // The keys of the current phase, moving on to the next phase when it is done.
-    KeySnapshot decide(const Game& game, int gameNumber);
+    HeldKeys decide(const Game& game, int gameNumber);
     // Right along the street until enough hydrants have spawned, then to a hydrant.
-    KeySnapshot advance(const Game& game);
+    HeldKeys advance(const Game& game);
     // To a spot within mounting reach of targetHydrant.
-    KeySnapshot goToHydrant(const Game& game);
+    HeldKeys goToHydrant(const Game& game);
     // A held A until the hose is mounted.
-    KeySnapshot mount(const Game& game);
+    HeldKeys mount(const Game& game);
     // Turns to the nearest zombie, steps into its row and fires; leaves the
     // hydrant for a bonus, when it runs dry, or when enough is done here.
-    KeySnapshot fight(const Game& game);
+    HeldKeys fight(const Game& game);
     // Onto targetBonus.
-    KeySnapshot fetchBonus(const Game& game);
+    HeldKeys fetchBonus(const Game& game);
     // Arrow keys towards (x, y), stepping around whatever blocks the way.
-    KeySnapshot walkTowards(const Game& game, float x, float y);
+    HeldKeys walkTowards(const Game& game, float x, float y);
     // The key alone, or no key when it was held in the frame before.
-    KeySnapshot press(GameKey key) const;
+    HeldKeys press(int key) const;
     // Enters a phase with fresh counters.
     void startPhase(Phase next);
 
     BotPlan plan;
     Phase phase = Phase::Title;
     int phaseFrames = 0;       // frames spent in the current phase
-    KeySnapshot previousKeys;  // what the bot held in the frame before
+    HeldKeys previousKeys;     // what the bot held in the frame before
     int targetHydrant = -1;    // index of the hydrant it walks to or fights at
     int targetBonus = -1;      // index of the bonus it fetches
     int firstBonusToFetch = 0; // bonuses before this index were given up

@@ -1,4 +1,4 @@
-#include "soak/RandomPlayer.h"
+#include "tests/support/RandomPlayer.h"
 
 #include "game/Game.h"
 
@@ -26,7 +26,7 @@ HeldKeys RandomPlayer::keysFor(const Game& game) {
         // The world goes on after a game over, and A may still unmount: play on
         // at random for up to three seconds before the restart.
         keys = pressSpaceAfterWait(180);
-        if (!keys[ie::KeySpace])
+        if (!keys.isHeld(ie::KeySpace))
             keys = keysInPlay(game);
     } else {
         keys = bot ? botKeys(game) : keysInPlay(game);
@@ -41,7 +41,7 @@ HeldKeys RandomPlayer::pressSpaceAfterWait(int waitFrames) {
         screenFrames = 0;
     }
     HeldKeys keys;
-    if (screenFrames++ >= screenWait && !previous[ie::KeySpace])
+    if (screenFrames++ >= screenWait && !previous.isHeld(ie::KeySpace))
         keys.set(ie::KeySpace);
     return keys;
 }
@@ -64,12 +64,7 @@ HeldKeys RandomPlayer::botKeys(const Game& game) {
         --interruptionFrames;
         return mash();
     }
-    const KeySnapshot snapshot = bot->chooseKeys(game, 1);
-    HeldKeys keys;
-    for (int key = 0; key < gameKeyCount; ++key)
-        if (snapshot.held[key])
-            keys.set(static_cast<std::size_t>(scanCodeOf(static_cast<GameKey>(key))));
-    return keys;
+    return bot->chooseKeys(game, 1);
 }
 
 HeldKeys RandomPlayer::keysInPlay(const Game& game) {
@@ -91,7 +86,7 @@ HeldKeys RandomPlayer::keysInPlay(const Game& game) {
 
 void RandomPlayer::startMood() {
     const unsigned roll = below(100);
-    moodKeys.reset();
+    moodKeys.releaseAll();
     if (roll < 35) {
         // RIGHT leads, so that runs get down the street and spawn hydrants.
         mood = Mood::Wander;
@@ -161,15 +156,15 @@ HeldKeys RandomPlayer::fire(const Game& game) {
         return aimAtNearestZombie(game);
     // Turn now and then to face the other side, and shift up or down a row.
     if (below(25) == 0) {
-        moodKeys.reset();
+        moodKeys.releaseAll();
         moodKeys.set(ie::KeyS);
         if (below(3))
             moodKeys.set(arrows[below(4)]);
     } else if (below(6) == 0) {
-        moodKeys.reset(ie::KeyLeft);
-        moodKeys.reset(ie::KeyRight);
-        moodKeys.reset(ie::KeyUp);
-        moodKeys.reset(ie::KeyDown);
+        moodKeys.release(ie::KeyLeft);
+        moodKeys.release(ie::KeyRight);
+        moodKeys.release(ie::KeyUp);
+        moodKeys.release(ie::KeyDown);
     }
     return moodKeys;
 }
@@ -177,12 +172,10 @@ HeldKeys RandomPlayer::fire(const Game& game) {
 HeldKeys RandomPlayer::mash() {
     // Any keys, the game's own and others, changing every frame.
     HeldKeys keys;
-    const int gameKeys[7] = {ie::KeyUp, ie::KeyDown, ie::KeyLeft, ie::KeyRight,
-                             ie::KeyA,  ie::KeyS,    ie::KeySpace};
     for (int key : gameKeys)
         if (below(2))
-            keys.set(static_cast<std::size_t>(key));
-    keys.set(below(256));
+            keys.set(key);
+    keys.set(static_cast<int>(below(256)));
     return keys;
 }
 

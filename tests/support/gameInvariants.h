@@ -8,6 +8,7 @@ struct Game;
 struct InvariantHistory {
     int cameraX = 0;
     int hydrantCount = 3;
+    int score = 0;
     bool gameOver = false;
 
     // Remembers this frame's game for the next frame's checks.
@@ -16,5 +17,7 @@ struct InvariantHistory {
 
 // The first invariant that the game breaks at the end of a frame of play,
 // given the previous frame's history (a fresh history for the first frame of a
-// game), described for a person; "" when all hold.
+// game), described for a person; "" when all hold. The one checker of the
+// game's invariants: the soak and the game tests run it after every frame of
+// play.
 std::string brokenInvariant(const Game& game, const InvariantHistory& before);

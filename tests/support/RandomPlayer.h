@@ -1,7 +1,7 @@
 #pragma once
 
-#include "soak/SoakInputEngine.h"
-#include "tools/replay/StreetBot.h"
+#include "tests/support/HeldKeys.h"
+#include "tests/support/StreetBot.h"
 
 #include <optional>
 #include <random>

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "graphics/XGraphicEngine.h"
-#include "tools/replay/Fnv1aHash.h"
+#include "tests/support/Fnv1aHash.h"
 
 #include <cstdint>
 #include <string>
 
 // A graphics engine that draws nothing: the game runs its whole frame, scene
-// and HUD included, without a window. For headless replays and benchmarks.
+// and HUD included, without a window. The headless host's engine.
 //
-// With hashing on (the replay's choice; benchmarks leave it off, as it costs
-// time per quad), every call is folded into a running 64-bit FNV-1a hash of
-// what the frames drew: each call's kind and its arguments, floats by their
-// exact bits, in call order. Quads lying wholly outside the 320 x 240 logical
-// screen are left out: they change no pixel, and leaving them out makes the
-// hash one of the picture, alike whether hidden scene items are culled or not.
+// With hashing on (the replay's choice; the soak and the benchmarks leave it
+// off, as it costs time per quad), every call is folded into a running 64-bit
+// FNV-1a hash of what the frames drew: each call's kind and its arguments,
+// floats by their exact bits, in call order. Quads lying wholly outside the
+// 320 x 240 logical screen are left out: they change no pixel, and leaving
+// them out makes the hash one of the picture, alike whether hidden scene items
+// are culled or not.
 class NullGraphicEngine final : public ge::XGraphicEngine {
 public:
     // Draws nothing; with hashing, hashes what it is asked to draw.

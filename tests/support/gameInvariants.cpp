@@ -1,4 +1,4 @@
-#include "soak/gameInvariants.h"
+#include "tests/support/gameInvariants.h"
 
 #include "game/Game.h"
 
@@ -56,6 +56,65 @@ std::string checkCameraAndGameOver(const Game& game, const InvariantHistory& bef
     return "";
 }
 
+// The game is over exactly when the fireman has no hit points left; the score
+// only grows, and every fiftieth kill drops one bonus, none ever removed.
+std::string checkHitPointsAndScore(const Game& game, const InvariantHistory& before) {
+    std::ostringstream out;
+    if (game.playerHp < 0 || (game.playerHp == 0) != game.gameOver)
+        out << "playerHp " << game.playerHp << " with gameOver " << game.gameOver;
+    else if (game.score < before.score)
+        out << "score fell from " << before.score << " to " << game.score;
+    else if (game.bonuses.size() != static_cast<std::size_t>(game.score / 50))
+        out << game.bonuses.size() << " bonuses for score " << game.score;
+    return out.str();
+}
+
+// The hose's pressure stays within its power, the jets within what a held S
+// keeps in flight, and the program's zombie clock within its 32 steps.
+std::string checkHoseAndClock(const Game& game) {
+    std::ostringstream out;
+    if (game.waterJets.size() > 40)
+        out << game.waterJets.size() << " water jets";
+    else if (game.jetPressure < 0 || game.jetPressure > game.jetPower)
+        out << "jetPressure " << game.jetPressure << " outside 0.." << game.jetPower;
+    else if (zombieClock < 0 || zombieClock > 31)
+        out << "zombieClock " << zombieClock << " outside 0..31";
+    return out.str();
+}
+
+// Every record's counters within the ranges the rules keep them in.
+std::string checkFieldRanges(const Game& game) {
+    std::ostringstream out;
+    for (const Zombie& zombie : game.zombies)
+        if (zombie.hp < 0 || zombie.hp > 10 || zombie.deathTimer < 0 || zombie.deathTimer > 10 ||
+            (zombie.hp > 0 && zombie.deathTimer != 0) || zombie.animCounter < 0 ||
+            zombie.animCounter > 15) {
+            out << "zombie at " << zombie.x << ", " << zombie.y << " with hp " << zombie.hp
+                << ", deathTimer " << zombie.deathTimer << ", animCounter " << zombie.animCounter;
+            return out.str();
+        }
+    for (const WaterJet& jet : game.waterJets)
+        // Written as "not above" so that a NaN height fails too.
+        if (!(jet.height > -0.1f) || jet.height > 4 || jet.gravityDelay < -10) {
+            out << "water jet at height " << jet.height << " with gravityDelay "
+                << jet.gravityDelay;
+            return out.str();
+        }
+    for (const Hydrant& hydrant : game.hydrants)
+        if (hydrant.water < 0 || hydrant.water > 1000 || hydrant.mountProgress < 0 ||
+            hydrant.mountProgress >= 100) {
+            out << "hydrant with water " << hydrant.water << " and mountProgress "
+                << hydrant.mountProgress;
+            return out.str();
+        }
+    for (const Bonus& bonus : game.bonuses)
+        if (bonus.type < 0 || bonus.type > 6) {
+            out << "bonus of type " << bonus.type;
+            return out.str();
+        }
+    return "";
+}
+
 // Finished zombies and those far behind the camera are removed every frame.
 std::string checkZombiesRemoved(const Game& game) {
     const float removalX = static_cast<float>(game.cameraX - 100);
@@ -96,6 +155,7 @@ std::string checkFinitePositions(const Game& game) {
 void InvariantHistory::remember(const Game& game) {
     cameraX = game.cameraX;
     hydrantCount = static_cast<int>(game.hydrants.size());
+    score = game.score;
     gameOver = game.gameOver;
 }
 
@@ -108,8 +168,14 @@ std::string brokenInvariant(const Game& game, const InvariantHistory& before) {
     if (broken.empty())
         broken = checkCameraAndGameOver(game, before);
     if (broken.empty())
+        broken = checkHitPointsAndScore(game, before);
+    if (broken.empty())
+        broken = checkHoseAndClock(game);
+    if (broken.empty())
         broken = checkZombiesRemoved(game);
     if (broken.empty())
         broken = checkFinitePositions(game);
+    if (broken.empty())
+        broken = checkFieldRanges(game);
     return broken;
 }

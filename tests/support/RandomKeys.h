@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/replay/KeySnapshot.h"
+#include "tests/support/HeldKeys.h"
 
 #include <random>
 
@@ -11,10 +11,10 @@ public:
     explicit RandomKeys(unsigned seed) : random(seed) {}
 
     // The keys to hold in the next frame.
-    KeySnapshot nextKeys();
+    HeldKeys nextKeys();
 
 private:
     std::mt19937 random;
-    KeySnapshot keys;
+    HeldKeys keys;
     int framesLeft = 0;
 };

@@ -1,6 +1,7 @@
-#include "tools/replay/StreetBot.h"
+#include "tests/support/StreetBot.h"
 
 #include "game/Game.h"
+#include "input/XInputEngine.h"
 
 #include <cmath>
 
@@ -91,7 +92,7 @@ int chooseTargetZombie(const Game& game) {
 
 } // namespace
 
-KeySnapshot StreetBot::chooseKeys(const Game& game, int gameNumber) {
+HeldKeys StreetBot::chooseKeys(const Game& game, int gameNumber) {
     previousKeys = decide(game, gameNumber);
     return previousKeys;
 }
@@ -103,12 +104,12 @@ void StreetBot::startPhase(Phase next) {
     sidestepFrames = 0;
 }
 
-KeySnapshot StreetBot::press(GameKey key) const {
+HeldKeys StreetBot::press(int key) const {
     // A press needs the key up in the frame before.
-    return previousKeys.held[key] ? KeySnapshot{} : KeySnapshot{}.with(key);
+    return previousKeys.isHeld(key) ? HeldKeys{} : HeldKeys{}.with(key);
 }
 
-KeySnapshot StreetBot::decide(const Game& game, int gameNumber) {
+HeldKeys StreetBot::decide(const Game& game, int gameNumber) {
     if (gameNumber != playedGame) {
         playedGame = gameNumber;
         gameOverFrames = 0;
@@ -123,14 +124,14 @@ KeySnapshot StreetBot::decide(const Game& game, int gameNumber) {
     }
     ++phaseFrames;
     if (game.showTitle)
-        return phaseFrames > plan.titleFrames ? press(GameKeySpace) : KeySnapshot{};
+        return phaseFrames > plan.titleFrames ? press(ie::KeySpace) : HeldKeys{};
     if (phase == Phase::Title) {
         advanceUntilHydrants = static_cast<int>(game.hydrants.size()) + plan.firstTriggersToPass;
         startPhase(Phase::Advance);
     }
     if (game.gameOver) {
         phase = Phase::GiveUp;
-        return ++gameOverFrames > gameOverPause ? press(GameKeySpace) : KeySnapshot{};
+        return ++gameOverFrames > gameOverPause ? press(ie::KeySpace) : HeldKeys{};
     }
     switch (phase) {
     case Phase::Advance:
@@ -154,7 +155,7 @@ KeySnapshot StreetBot::decide(const Game& game, int gameNumber) {
             startPhase(afterUnmount);
             return decide(game, gameNumber);
         }
-        return press(GameKeyA);
+        return press(ie::KeyA);
     case Phase::FetchBonus:
         return fetchBonus(game);
     case Phase::GiveUp:
@@ -167,7 +168,7 @@ KeySnapshot StreetBot::decide(const Game& game, int gameNumber) {
     return {};
 }
 
-KeySnapshot StreetBot::advance(const Game& game) {
+HeldKeys StreetBot::advance(const Game& game) {
     if (static_cast<int>(game.hydrants.size()) >= advanceUntilHydrants) {
         targetHydrant = chooseHydrant(game);
         if (targetHydrant >= 0) {
@@ -179,7 +180,7 @@ KeySnapshot StreetBot::advance(const Game& game) {
     return walkTowards(game, game.playerX + 20, streetMiddle);
 }
 
-KeySnapshot StreetBot::goToHydrant(const Game& game) {
+HeldKeys StreetBot::goToHydrant(const Game& game) {
     const Hydrant& hydrant = game.hydrants[targetHydrant];
     if (isAtHydrant(game, hydrant)) {
         startPhase(Phase::Mount);
@@ -194,7 +195,7 @@ KeySnapshot StreetBot::goToHydrant(const Game& game) {
     return walkTowards(game, hydrant.x, hydrant.y + side * hydrantStandOff);
 }
 
-KeySnapshot StreetBot::mount(const Game& game) {
+HeldKeys StreetBot::mount(const Game& game) {
     if (game.mountedHydrant != -1) {
         quietFrames = 0;
         scoreAtMount = game.score;
@@ -205,10 +206,10 @@ KeySnapshot StreetBot::mount(const Game& game) {
         startPhase(Phase::GoToHydrant);
         return goToHydrant(game);
     }
-    return KeySnapshot{}.with(GameKeyA);
+    return HeldKeys{}.with(ie::KeyA);
 }
 
-KeySnapshot StreetBot::fight(const Game& game) {
+HeldKeys StreetBot::fight(const Game& game) {
     if (game.mountedHydrant == -1) {
         startPhase(Phase::GoToHydrant);
         return goToHydrant(game);
@@ -228,13 +229,13 @@ KeySnapshot StreetBot::fight(const Game& game) {
                        : dry              ? Phase::GoToHydrant
                                           : Phase::Advance;
         startPhase(Phase::Unmount);
-        return press(GameKeyA);
+        return press(ie::KeyA);
     }
     if (target < 0)
         return {};
-    KeySnapshot keys;
+    HeldKeys keys;
     if (isInJetLane(game))
-        keys = keys.with(GameKeyS);
+        keys = keys.with(ie::KeyS);
     const Zombie& zombie = game.zombies[target];
     const float dx = zombie.x - game.playerX;
     // Zombies come up from the street's edges; waiting for them in the middle
@@ -246,24 +247,24 @@ KeySnapshot StreetBot::fight(const Game& game) {
         // step down: step aside so that it comes at him along his row.
         const bool leftwards =
             dx > 0 || (dx == 0 && game.playerX > game.hydrants[game.mountedHydrant].x);
-        return keys.with(leftwards ? GameKeyLeft : GameKeyRight);
+        return keys.with(leftwards ? ie::KeyLeft : ie::KeyRight);
     }
     // Turning takes a step towards the zombie; the hose holds the fireman back.
     if (dx < -2 && !game.facingLeft)
-        keys = keys.with(GameKeyLeft);
+        keys = keys.with(ie::KeyLeft);
     else if (dx > 2 && game.facingLeft)
-        keys = keys.with(GameKeyRight);
+        keys = keys.with(ie::KeyRight);
     if (std::fabs(rowError) > 2) {
         // Into the zombie's row; a hydrant or a crowd in the way is walked around.
-        const KeySnapshot walk = walkTowards(game, game.playerX, game.playerY + rowError);
-        for (int key = GameKeyUp; key <= GameKeyRight; ++key)
-            if (walk.held[key])
-                keys = keys.with(static_cast<GameKey>(key));
+        const HeldKeys walk = walkTowards(game, game.playerX, game.playerY + rowError);
+        for (int arrow : {ie::KeyUp, ie::KeyDown, ie::KeyLeft, ie::KeyRight})
+            if (walk.isHeld(arrow))
+                keys = keys.with(arrow);
     }
     return keys;
 }
 
-KeySnapshot StreetBot::fetchBonus(const Game& game) {
+HeldKeys StreetBot::fetchBonus(const Game& game) {
     if (targetBonus < 0 || game.bonuses[targetBonus].taken || phaseFrames > patienceFrames) {
         if (targetBonus >= 0 && !game.bonuses[targetBonus].taken)
             firstBonusToFetch = targetBonus + 1;
@@ -276,7 +277,7 @@ KeySnapshot StreetBot::fetchBonus(const Game& game) {
     return walkTowards(game, bonus.x, bonus.y);
 }
 
-KeySnapshot StreetBot::walkTowards(const Game& game, float x, float y) {
+HeldKeys StreetBot::walkTowards(const Game& game, float x, float y) {
     const float tolerance = std::fmax(1.0f, game.playerSpeed);
     const bool wantX = std::fabs(x - game.playerX) >= tolerance;
     const bool wantY = std::fabs(y - game.playerY) >= tolerance;
@@ -290,17 +291,17 @@ KeySnapshot StreetBot::walkTowards(const Game& game, float x, float y) {
         sidestepFrames = 20;
         sidestepDown = !sidestepDown;
     }
-    KeySnapshot keys;
+    HeldKeys keys;
     if (wantX)
-        keys = keys.with(x < game.playerX ? GameKeyLeft : GameKeyRight);
+        keys = keys.with(x < game.playerX ? ie::KeyLeft : ie::KeyRight);
     if (wantY)
-        keys = keys.with(y < game.playerY ? GameKeyUp : GameKeyDown);
+        keys = keys.with(y < game.playerY ? ie::KeyUp : ie::KeyDown);
     if (sidestepFrames > 0) {
         --sidestepFrames;
         if (wantX) {
-            keys = keys.with(GameKeyUp, !sidestepDown).with(GameKeyDown, sidestepDown);
+            keys = keys.with(ie::KeyUp, !sidestepDown).with(ie::KeyDown, sidestepDown);
         } else {
-            keys = keys.with(GameKeyLeft, !sidestepDown).with(GameKeyRight, sidestepDown);
+            keys = keys.with(ie::KeyLeft, !sidestepDown).with(ie::KeyRight, sidestepDown);
         }
     }
     return keys;
