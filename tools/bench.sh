@@ -8,34 +8,27 @@
 #      switches per frame);
 #   3. the real program's start-up, from launch to its first game frame on
 #      screen, timed from outside over a few launches.
-# Usage: tools/bench.sh   (BENCH_BUILD=DIR to build elsewhere than build-bench;
-# BENCH_FILTER=REGEX to pass a filter to drenchwick-bench)
+# Usage: tools/bench.sh   (the `bench` preset, build-bench; BENCH_FILTER=REGEX
+# to pass a filter to drenchwick-bench, BENCH_LAUNCHES=N for part 3, default 7)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BENCH_BUILD:-$root/build-bench}"
-launches=7
+build="$root/build-bench"
+launches=${BENCH_LAUNCHES:-7}
 
 "$root/tools/install-deps.sh" test
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRENCHWICK_PROGRAM=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target drenchwick drenchwick-bench \
-  drenchwick-window-bench drenchwick_first_frame_probe >/dev/null
+cd "$root"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j"$(nproc)" >/dev/null
 
 echo "== 1. frame of play without a window (drenchwick-bench)"
 # Three repetitions of each: the machine is shared, their median is steadier.
 "$build/bench/drenchwick-bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   ${BENCH_FILTER:+--benchmark_filter="$BENCH_FILTER"}
 
-# An X server of our own on a free display; -displayfd tells which one it took.
-display_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -f "$display_file" "$build/first-frame.time"' EXIT
-for _ in $(seq 1 100); do
-  [ -s "$display_file" ] && break
-  sleep 0.1
-done
-[ -s "$display_file" ] || { echo "bench.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$display_file")"
+# An X server of our own.
+source "$root/tests/support/xserver.sh"
+x_start
+trap 'x_stop; rm -f "$build/first-frame.time"' EXIT
 # No sound card is needed: OpenAL Soft's null backend plays into nothing.
 export ALSOFT_DRIVERS=null
 
@@ -56,10 +49,8 @@ for launch in $(seq 1 "$launches"); do
   LD_PRELOAD="$probe" DRENCHWICK_FIRST_FRAME_FILE="$build/first-frame.time" \
     ./drenchwick >/dev/null 2>&1 &
   game=$!
-  for _ in $(seq 1 1500); do
-    [ -s first-frame.time ] && break
-    sleep 0.02
-  done
+  # The probe writes the time itself: polling slowly changes no figure.
+  wait_until 30 test -s first-frame.time || true
   kill "$game" 2>/dev/null || true
   wait "$game" 2>/dev/null || true
   [ -s first-frame.time ] || { echo "bench.sh: no first frame within 30 s" >&2; exit 1; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the bitmap decoder and the music stream. Builds the libFuzzer targets
-# fuzz/bitmapFuzzer.cpp and fuzz/musicFuzzer.cpp in build-fuzz with clang
-# (-fsanitize=fuzzer,address,undefined); for each, replays its committed seeds
-# (fuzz/corpus/bitmap, fuzz/corpus/music), then fuzzes it for half the time.
+# fuzz/bitmapFuzzer.cpp and fuzz/musicFuzzer.cpp with the `fuzz` preset (clang,
+# -fsanitize=fuzzer,address,undefined, in build-fuzz); for each, replays its
+# committed seeds (fuzz/corpus/bitmap, fuzz/corpus/music), then fuzzes it for
+# half the time.
 # Any crash, read past the input, undefined behaviour, leak, time-out or
 # broken expectation (a wrong texel, a chunk in the wrong format, ...) fails
 # the run; libFuzzer writes the input that did it into build-fuzz/artefacts/NAME/.
@@ -80,9 +81,8 @@ if ! command -v clang++ >/dev/null; then
   record "fuzzer build" FAILED
   finish
 fi
-if CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRENCHWICK_PROGRAM=OFF -DDRENCHWICK_FUZZ=ON >/dev/null &&
-  cmake --build "$build" -j"$(nproc)" --target bitmap_fuzzer music_fuzzer; then
+cd "$root" || exit 1
+if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$(nproc)"; then
   record "fuzzer build" OK
 else
   record "fuzzer build" FAILED

@@ -5,8 +5,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
 "$root/tools/install-deps.sh" test
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target drenchwick closeWindow -j"$(nproc)"
+cd "$root"
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target drenchwick closeWindow -j"$(nproc)"
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 GAME="$build/drenchwick" SOURCE="$root" CLOSE_WINDOW="$build/tests/e2e/closeWindow" ARTEFACTS="$shots" \

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The sanitizer run. Builds everything that builds without FLTK, OpenGL and
 # OpenAL (the game, the graphics and input cores, the tools, the soak and all
-# their tests) with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan, with clang and no recovery: the first fault ends the process.
-# Runs every test there, then the headless soak of a million frames under the
-# sanitizers, and the same soak in a plain build (build-soak) for figures
+# their tests) with AddressSanitizer and UndefinedBehaviorSanitizer: the
+# `asan` preset, clang and no recovery (the first fault ends the process), in
+# build-asan. Runs every test there (its test preset sets ASAN_OPTIONS and
+# UBSAN_OPTIONS), then the headless soak of a million frames under the
+# sanitizers, and the same soak in the plain `dev` build (build/) for figures
 # without them. Installs nothing: tools/install-deps.sh test does that.
 #
 # Usage: tools/sanitize.sh [--frames N] [--seed N]
@@ -13,7 +14,7 @@ set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 asan_build="$root/build-asan"
-plain_build="$root/build-soak"
+plain_build="$root/build"
 jobs="$(nproc)"
 frames=1000000
 seed=1
@@ -72,10 +73,8 @@ if ! command -v clang++ >/dev/null; then
   finish
 fi
 # clang compiles the instrumented tests about three times faster than gcc.
-if CC=clang CXX=clang++ cmake -S "$root" -B "$asan_build" -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRENCHWICK_PROGRAM=OFF \
-  -DDRENCHWICK_SANITIZE=address,undefined >/dev/null &&
-  cmake --build "$asan_build" -j"$jobs"; then
+cd "$root" || exit 1
+if cmake --preset asan >/dev/null && cmake --build --preset asan -j"$jobs"; then
   record "sanitizer build" OK
 else
   record "sanitizer build" FAILED
@@ -84,7 +83,7 @@ fi
 
 section "Every test under the sanitizers (ctest in $asan_build)"
 ctest_log="$asan_build/sanitize-ctest.log"
-(cd "$asan_build" && ctest --output-on-failure -j"$jobs" --timeout 600) 2>&1 | tee "$ctest_log"
+ctest --preset asan -j"$jobs" 2>&1 | tee "$ctest_log"
 summary_line="$(grep -E '[0-9]+ tests failed out of [0-9]+' "$ctest_log" | tail -1)"
 if [ -n "$summary_line" ]; then
   tests_failed="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary_line")"
@@ -106,9 +105,7 @@ else
 fi
 
 section "The same soak in a plain build, for comparison ($plain_build)"
-if cmake -S "$root" -B "$plain_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDRENCHWICK_PROGRAM=OFF >/dev/null &&
-  cmake --build "$plain_build" -j"$jobs" --target drenchwick-soak &&
+if cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jobs" --target drenchwick-soak &&
   "$plain_build/soak/drenchwick-soak" --frames "$frames" --seed "$seed"; then
   record "plain soak" OK
 else

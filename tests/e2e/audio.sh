@@ -11,13 +11,9 @@ music-from-start)
   make_run_folder
   start_game_recorded
   wait_for_window
-  wait_for_line 60 "$RUN/run/stdout.txt" "$MUSIC_STARTED" || fail "the music did not start"
+  wait_for_music
   wait_until 120 recorded_at_least 5 || fail "the capture did not grow to 5 s"
-  key_press Escape
-  wait_for_exit 30
-  expect_no_crash
-  [ "$EXIT_CODE" -eq 0 ] || fail "Escape: exit code $EXIT_CODE"
-
+  quit_with_escape
   expect_music_captured
   ;;
 music-loops)
@@ -27,17 +23,13 @@ music-loops)
   make_tone_mp3 1.5 "$RUN/sfx/music.mp3"
   start_game
   wait_for_window
-  wait_until 60 at_least 3 "$RUN/run/stdout.txt" "$MUSIC_STARTED" || fail "the music did not start three times"
+  wait_for_music 3
   at_least 2 "$RUN/run/stderr.txt" "End of file?" || fail "no 'End of file?' before each restart"
   ! grep -q "\.error: " "$RUN/run/stdout.txt" || fail "an error was logged"
-  key_press Escape
-  wait_for_exit 30
-  expect_no_crash
-  [ "$EXIT_CODE" -eq 0 ] || fail "Escape: exit code $EXIT_CODE"
-  expect_last_line "$RUN/run/stdout.txt" goodbye
+  quit_with_escape
   ;;
 *)
   fail "unknown case $1"
   ;;
 esac
-echo "PASS: $1"
+pass "$1"

@@ -29,8 +29,6 @@ sfx/music.mp3   ten      SE.error: No audio in ../sfx/music.mp3
 sfx/music.mp3   garbage  SE.error: No audio in ../sfx/music.mp3
 '
 
-MUSIC_STARTED="SE.message: Music ../sfx/music.mp3 is started to play"
-
 # damage FILE HOW: missing, half, ten or garbage.
 damage() {
   local size
@@ -54,20 +52,10 @@ ends_with_error() {
   expect_last_line "$RUN/run/Log.txt" "$1"
 }
 
-# ends_cleanly_on_escape: Escape ends a running game with exit code 0 and
-# "goodbye" as its last line.
-ends_cleanly_on_escape() {
-  key_press Escape
-  wait_for_exit 30
-  expect_no_crash
-  [ "$EXIT_CODE" -eq 0 ] || fail "Escape: exit code $EXIT_CODE"
-  expect_last_line "$RUN/run/stdout.txt" goodbye
-}
-
 # plays_music: the game is up with its music started and has logged no error.
 plays_music() {
   wait_for_window
-  wait_for_line 60 "$RUN/run/stdout.txt" "$MUSIC_STARTED" || fail "the music did not start"
+  wait_for_music
   kill -0 "$GAME_PID" 2>/dev/null || fail "the game is no longer running"
   ! grep -q "\.error: " "$RUN/run/stdout.txt" || fail "an error was logged"
 }
@@ -85,10 +73,8 @@ every_engine_made_is_destroyed() {
 
 # closes_cleanly: after the close request the game exits with 0, "goodbye" last.
 closes_cleanly() {
-  wait_for_exit 30
-  expect_no_crash
-  [ "$EXIT_CODE" -eq 0 ] || fail "close: exit code $EXIT_CODE"
-  expect_last_line "$RUN/run/stdout.txt" goodbye
+  wait_for_exit 60
+  expect_goodbye
   every_engine_made_is_destroyed
 }
 
@@ -104,7 +90,7 @@ data_fault() {
   start_game
   if [ "$outcome" = plays ]; then
     plays_music
-    ends_cleanly_on_escape
+    quit_with_escape
   else
     ends_with_error "$outcome"
   fi
@@ -151,7 +137,7 @@ log-not-writable)
   mkdir "$RUN/run/Log.txt"
   start_game
   plays_music
-  ends_cleanly_on_escape
+  quit_with_escape
   diff <(echo "$RUN_LINES") <(tail -n +4 "$RUN/run/stdout.txt") >&2 || fail "the console did not get every line"
   [ -z "$(ls -A "$RUN/run/Log.txt")" ] || fail "something was written into the Log.txt folder"
   ;;
@@ -178,8 +164,7 @@ close-in-play)
   make_run_folder
   start_game
   plays_music
-  key_press space
-  wait_for_screen 30 in-play in_play || fail "SPACE did not start the game"
+  hold_key_until space wait_for_screen 60 in-play in_play || fail "SPACE did not start the game"
   "$CLOSE_WINDOW" "$WINDOW"
   closes_cleanly
   grep -qx "GE.message: Graphic Engine is destroyed." "$RUN/run/stdout.txt" || fail "no graphic engine destroyed"
@@ -195,10 +180,10 @@ damaged-music)
   random_bytes $((size / 4)) 11 | dd of="$RUN/sfx/music.mp3" bs=1 seek=$((size * 3 / 8)) conv=notrunc 2>/dev/null
   start_game
   plays_music
-  wait_until 60 at_least 2 "$RUN/run/stdout.txt" "$MUSIC_STARTED" || fail "the music did not start again after its end"
+  wait_for_music 2
   grep -qx "End of file?" "$RUN/run/stderr.txt" || fail "no 'End of file?' at the end of the music"
   ! grep -q "\.error: " "$RUN/run/stdout.txt" || fail "an error was logged"
-  ends_cleanly_on_escape
+  quit_with_escape
   ;;
 music-spoilt-in-play)
   # The music file is swapped for noise while a 1 s tune plays: the restart at
@@ -216,4 +201,4 @@ music-spoilt-in-play)
   fail "unknown case $1"
   ;;
 esac
-echo "PASS: $1"
+pass "$1"

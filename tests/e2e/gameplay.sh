@@ -62,16 +62,10 @@ gauge_shown() { has_exact "$1" 170 130 60 30 "$gauge_fill" 20; }    # its water 
 hose_stretched() { has_exact "$1" 200 170 100 60 "$hose" 20; }
 zombies_shown() { has_exact "$1" 0 60 640 390 "$zombie_skin" 10; }
 jets_shown() { has_exact "$1" 0 60 640 390 "$water_light" 4 || has_exact "$1" 0 60 640 390 "$water_dark" 4; }
+gauge_gone() { ! gauge_shown "$1"; }
 game_over_shown() {
   has "$1" 250 46 140 12 "$green_text" 40 &&  # "GAME OVER!" over the top panel
     has "$1" 150 456 340 20 "$green_text" 100 # "press SPACE to restart!"
-}
-
-key_hold() {
-  focus_game
-  xdotool keydown "$1"
-  sleep "$2"
-  xdotool keyup "$1"
 }
 
 # walk_to_x X: walks left or right until the fireman stands within 4 pixels of
@@ -100,10 +94,7 @@ mount_first_hydrant() {
   walk_to_x 100
   key_hold Up 0.8
   wait_for_screen 30 prompt prompt_shown || fail "no \"hold A\" prompt at the first hydrant"
-  focus_game
-  xdotool keydown a
-  wait_for_screen 30 mounted gauge_shown || fail "holding A did not mount the hose"
-  xdotool keyup a
+  hold_key_until a wait_for_screen 60 mounted gauge_shown || fail "holding A did not mount the hose"
 }
 
 # Where the street tiles of the first row stand: the x of the one light-grey
@@ -125,13 +116,15 @@ tiles_moved() {
 score_region() { convert "$1" -crop 120x24+40+0 +repage -depth 8 txt:- | md5sum; }
 score_changed() { [ "$(score_region "$1")" != "$first_score" ]; }
 
-# press_until SECONDS KEY NAME TEST: a player presses again when a press did
-# not take; so does the test, until the screen passes TEST.
+# press_until SECONDS KEY NAME TEST: holds KEY until the screen passes TEST.
+# A key let go and pressed again between two frames looks held to the game, so
+# a press that shows nothing within 5 s is let go for a while and tried again.
 press_until() {
-  local limit=$1 key=$2 name=$3 test=$4 tries
-  for tries in $(seq 1 "$limit"); do
-    key_press "$key"
-    wait_for_screen 1 "$name" "$test" && return 0
+  local deadline=$((SECONDS + $1))
+  while [ $SECONDS -lt "$deadline" ]; do
+    hold_key_until "$2" wait_for_screen 5 "$3" "$4" && return 0
+    game_ended_or false && return 1
+    sleep 0.5
   done
   return 1
 }
@@ -145,7 +138,7 @@ playthrough)
   start_game_recorded
   wait_for_window
   wait_for_screen 60 1-title title_shown || fail "no title screen"
-  press_until 10 space 2-play play_shown || fail "SPACE did not start play"
+  press_until 30 space 2-play play_shown || fail "SPACE did not start play"
   first_score=$(score_region "$SHOT")
   walk_to_x 215 # past the first hydrant's trigger at x 200
   wait_for_screen 60 3-zombies zombies_shown || fail "no zombies after the first trigger"
@@ -167,11 +160,8 @@ playthrough)
   wait_for_screen 5 6-jets jets_shown || fail "no water jets drawn while S is held"
   xdotool keyup s
   wait_for_screen 240 7-game-over game_over_shown || fail "no \"GAME OVER!\" after the zombies won"
-  press_until 10 space 8-title-again title_shown || fail "SPACE after the game over did not return to the title"
-  key_press Escape
-  wait_for_exit 30
-  [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
-  tail -n1 "$RUN/run/stdout.txt" | grep -qx goodbye || fail "no goodbye"
+  press_until 30 space 8-title-again title_shown || fail "SPACE after the game over did not return to the title"
+  quit_with_escape
   expect_music_captured
   ;;
 play)
@@ -180,13 +170,11 @@ play)
   start_game
   wait_for_window
   wait_for_screen 60 title title_shown || fail "no title screen"
-  press_until 10 space play play_shown || fail "SPACE did not start play with the panels and status lines"
+  press_until 30 space play play_shown || fail "SPACE did not start play with the panels and status lines"
   mount_first_hydrant
   key_hold Right 0.5
   wait_for_screen 20 hose hose_stretched || fail "no hose drawn from the hydrant to the fireman"
-  key_press Escape
-  wait_for_exit 30
-  [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+  quit_with_escape
   ;;
 scroll)
   start_xvfb
@@ -194,7 +182,7 @@ scroll)
   start_game
   wait_for_window
   wait_for_screen 60 title title_shown || fail "no title screen"
-  press_until 10 space play play_shown || fail "no play"
+  press_until 30 space play play_shown || fail "no play"
   tiles_at_start=$(tile_row "$SHOT")
   focus_game
   xdotool keydown Right
@@ -202,8 +190,38 @@ scroll)
   wait_for_screen 60 zombies zombies_shown || fail "no zombies came after walking past the first hydrant trigger"
   xdotool keyup Right
   ;;
+wander)
+  # Half a minute of play besides the checks above, mostly for the thread
+  # sanitizer's sake: firing both ways from the hydrant, walking on the hose,
+  # unmounting, wandering, and, should the zombies have won by then, through
+  # the title into a new game.
+  start_xvfb
+  make_run_folder
+  start_game
+  wait_for_window
+  wait_for_screen 60 title title_shown || fail "no title screen"
+  press_until 30 space play play_shown || fail "SPACE did not start play"
+  walk_to_x 215
+  mount_first_hydrant
+  for hold in "s 2.0" "Right 0.3" "s 2.0" "Down 0.5" "s 1.5" "Right 2.0"; do
+    key_hold $hold
+  done
+  press_until 30 a unmounted gauge_gone || fail "pressing A did not unmount the hose"
+  for hold in "Right 2.0" "Down 1.0" "Left 1.5" "Up 1.5" "Right 3.0"; do
+    key_hold $hold
+  done
+  if game_over_shown "$(screenshot game-over)"; then
+    press_until 30 space title-again title_shown || fail "SPACE after the game over did not return to the title"
+    press_until 30 space play-again play_shown || fail "SPACE did not start a second game"
+  fi
+  for hold in "Left 2.0" "s 1.0" "Up 2.0" "Right 2.0"; do
+    key_hold $hold
+  done
+  screenshot after-play >/dev/null
+  quit_with_escape
+  ;;
 *)
   fail "unknown case $1"
   ;;
 esac
-echo "PASS: $1"
+pass "$1"

@@ -23,11 +23,8 @@ make_player_folder() {
 # plays_and_quits: the game comes up with its music and Escape ends it with 0.
 plays_and_quits() {
   wait_for_window
-  wait_for_line 60 "$RUN/run/stdout.txt" "$MUSIC_STARTED" || fail "the music did not start"
-  key_press Escape
-  wait_for_exit 30
-  [ "$EXIT_CODE" -eq 0 ] || fail "Escape: exit code $EXIT_CODE"
-  expect_last_line "$RUN/run/stdout.txt" goodbye
+  wait_for_music
+  quit_with_escape
 }
 
 # expect_links_to DIR: the state folder's gfx and sfx link to DIR's.
@@ -37,11 +34,7 @@ expect_links_to() {
   done
 }
 
-alert_window() {
-  local id
-  id=$(xdotool search --name "^Drenchwick\$" 2>/dev/null | head -n1)
-  [ -n "$id" ] && echo "$id"
-}
+alert_window() { x_window_named Drenchwick; }
 
 case "$1" in
 play)
@@ -73,15 +66,14 @@ alert)
   make_player_folder
   install_game "$RUN/prefix"
   ALSOFT_DRIVERS=bogus start_game XDG_STATE_HOME="$RUN/state"
-  wait_until 60 alert_window || fail "no window titled \"Drenchwick\" appeared"
+  wait_until 120 alert_window || fail "no window titled \"Drenchwick\" appeared"
   WINDOW=$(alert_window)
   [ "$WINDOW" != "$(game_window)" ] || fail "the alert is the game's own window"
   SHOT=$(screenshot alert) || fail "no screenshot of the alert"
   # Dark text on the light face of the alert.
   dark=$(convert "$SHOT" -colorspace Gray -threshold 30% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:)
   [ "$dark" -gt 50 ] || fail "the alert looks blank ($dark dark pixels)"
-  key_press Return
-  wait_for_exit 30
+  hold_key_until Return wait_for_exit 60
   [ "$EXIT_CODE" -eq 1 ] || fail "after the alert: exit code $EXIT_CODE, expected 1"
   expect_last_line "$RUN/run/stdout.txt" "SE.error: Cannot open device"
   grep -qF "ALSOFT_DRIVERS=null drenchwick" "$RUN/run/stderr.txt" || fail "no hint on standard error"
@@ -114,4 +106,4 @@ folder-in-the-way)
   fail "unknown case $1"
   ;;
 esac
-echo "PASS: $1"
+pass "$1"

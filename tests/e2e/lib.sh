@@ -12,6 +12,7 @@ source "$E2E_DIR/../support/xserver.sh"
 fail() {
   echo "FAIL: $*" >&2
   [ -n "${RUN:-}" ] && [ -f "$RUN/run/stdout.txt" ] && { echo "--- game output:" >&2; cat "$RUN/run/stdout.txt" >&2; }
+  [ -n "${RUN:-}" ] && [ -s "$RUN/run/stderr.txt" ] && { echo "--- its error output, the end:" >&2; tail -n 60 "$RUN/run/stderr.txt" >&2; }
   exit 1
 }
 
@@ -43,12 +44,24 @@ start_game() {
 
 game_window() { x_window_named "Quillfest32 Drenchwick"; }
 
+# game_ended_or COMMAND...: the game has ended, or the command passes.
+game_ended_or() { ! kill -0 "$GAME_PID" 2>/dev/null || "$@"; }
+
+# wait_while_running SECONDS COMMAND...: waits for the command to pass, and
+# gives up at once when the game ends on the way.
+wait_while_running() {
+  local seconds=$1
+  shift
+  wait_until "$seconds" game_ended_or "$@" && "$@" >/dev/null 2>&1
+}
+
 wait_for_window() {
-  wait_until 60 game_window || fail "the game window did not appear"
+  wait_while_running 120 game_window || fail "the game window did not appear"
   WINDOW=$(game_window)
 }
 
-# wait_for_exit SECONDS: waits for the game to end; sets EXIT_CODE.
+# wait_for_exit SECONDS: waits for the game to end; sets EXIT_CODE. A run that
+# a sanitizer reported on fails here, whatever its exit code.
 wait_for_exit() {
   local limit=$(($1 * 10)) i=0
   while kill -0 "$GAME_PID" 2>/dev/null; do
@@ -59,12 +72,14 @@ wait_for_exit() {
   wait "$GAME_PID"
   EXIT_CODE=$?
   GAME_PID=
+  expect_no_report
 }
 
 # screenshot NAME: the window's picture as $ARTEFACTS/NAME.png; prints the path.
 screenshot() {
   mkdir -p "$ARTEFACTS"
-  import -window "$WINDOW" "$ARTEFACTS/$1.png" 2>/dev/null && echo "$ARTEFACTS/$1.png"
+  # import waits for a click to choose a window when the one named is gone.
+  timeout 30 import -window "$WINDOW" "$ARTEFACTS/$1.png" </dev/null 2>/dev/null && echo "$ARTEFACTS/$1.png"
 }
 
 # pixel FILE X Y: prints "R G B" of a window pixel (0..255).
@@ -88,12 +103,29 @@ pixels_awk() {
 $rules"
 }
 
-# key_press KEY, key_hold KEY SECONDS: keyboard input to the focused game window.
 focus_game() { x_focus "$WINDOW"; }
-key_press() {
+
+# hold_key_until KEY COMMAND...: holds KEY down in the game window while the
+# command (a wait with its own time-out) runs, then lets it go; returns the
+# command's status. The game reads the keys once a frame, and a press and
+# release between two frames leaves no trace, so a key is held until its
+# effect shows: a slow frame (a sanitized build, a busy machine) cannot lose it.
+hold_key_until() {
+  local key=$1 status=0
+  shift
+  focus_game
+  xdotool keydown "$key"
+  "$@" || status=$?
+  xdotool keyup "$key" 2>/dev/null
+  return $status
+}
+
+# key_hold KEY SECONDS: the key held down for that long, where the time itself
+# is the point (walking a stretch).
+key_hold() {
   focus_game
   xdotool keydown "$1"
-  sleep 0.15
+  sleep "$2"
   xdotool keyup "$1"
 }
 
@@ -101,7 +133,8 @@ key_press() {
 wait_for_line() { wait_until "$1" grep -qF -- "$3" "$2"; }
 
 # wait_for_screen SECONDS NAME TEST...: takes screenshots until the test
-# (a function given the screenshot's path) passes; leaves SHOT set.
+# (a function given the screenshot's path) passes; leaves SHOT set. Gives up
+# when the game has ended.
 wait_for_screen() {
   local limit=$(($1 * 4)) i=0 name=$2
   shift 2
@@ -110,6 +143,7 @@ wait_for_screen() {
     [ -n "$SHOT" ] && "$@" "$SHOT" && return 0
     i=$((i + 1))
     [ $i -ge $limit ] && return 1
+    game_ended_or false && return 1
     sleep 0.25
   done
 }
@@ -138,19 +172,45 @@ count_lines() {
 # at_least COUNT FILE TEXT: whether the text is on COUNT lines of the file or more.
 at_least() { [ "$(count_lines "$2" "$3")" -ge "$1" ]; }
 
-# expect_no_crash: the game ended by itself, not by a signal, and no sanitizer
-# reported anything on its standard error.
-expect_no_crash() {
-  [ "$EXIT_CODE" -lt 128 ] || fail "the game died of signal $((EXIT_CODE - 128))"
+# expect_no_report: no sanitizer reported anything on the game's standard error.
+expect_no_report() {
+  [ -n "${RUN:-}" ] && [ -f "$RUN/run/stderr.txt" ] || return 0
   if grep -qE "Sanitizer|runtime error:" "$RUN/run/stderr.txt"; then
     cat "$RUN/run/stderr.txt" >&2
     fail "a sanitizer reported a fault"
   fi
 }
 
+# expect_no_crash: the game ended by itself, not by a signal, and no sanitizer
+# reported anything.
+expect_no_crash() {
+  [ "$EXIT_CODE" -lt 128 ] || fail "the game died of signal $((EXIT_CODE - 128))"
+  expect_no_report
+}
+
 # expect_last_line FILE TEXT: the file ends with exactly this line.
 expect_last_line() {
   [ "$(tail -n1 "$1" 2>/dev/null)" = "$2" ] || fail "the last line of $(basename "$1") is '$(tail -n1 "$1" 2>/dev/null)', not '$2'"
+}
+
+# expect_goodbye: the game that just ended did so cleanly: exit code 0 and
+# "goodbye" as its last line.
+expect_goodbye() {
+  expect_no_crash
+  [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE, expected 0"
+  expect_last_line "$RUN/run/stdout.txt" goodbye
+}
+
+# quit_with_escape: Escape ends the running game cleanly.
+quit_with_escape() {
+  hold_key_until Escape wait_for_exit 60
+  expect_goodbye
+}
+
+# pass CASE: the case passed, once no sanitizer reported on a game still running.
+pass() {
+  expect_no_report
+  echo "PASS: $1"
 }
 
 # in_play FILE: the screenshot shows a game in play (the HUD's bottom panel;
@@ -160,6 +220,12 @@ in_play() { [ "$(pixel "$1" 320 470)" != "0 0 0" ]; }
 # --- What the player hears -------------------------------------------------
 
 MUSIC_STARTED="SE.message: Music ../sfx/music.mp3 is started to play"
+
+# wait_for_music [COUNT]: the music has started COUNT times (once by default).
+wait_for_music() {
+  wait_while_running 120 at_least "${1:-1}" "$RUN/run/stdout.txt" "$MUSIC_STARTED" ||
+    fail "the music did not start ${1:-1} time(s)"
+}
 BYTES_PER_SECOND=176400 # 44100 Hz, 16-bit stereo, as the configuration asks
 
 # start_game_recorded: starts the game with its sound going to $RUN/capture.wav.
@@ -219,6 +285,13 @@ expect_music_captured() {
   awk -v s="$seconds" 'BEGIN { exit !(s >= 5) }' || fail "the capture holds $seconds s, not 5"
   rms=$(sox "$RUN/capture.wav" -n stats 2>&1 | awk '$1 == "RMS" && $2 == "lev" { print $4 }')
   awk -v db="$rms" 'BEGIN { exit !(db > -40) }' || fail "the capture is silent (RMS $rms dB)"
+  # A sanitized program (E2E_SANITIZED, set by its test preset) on a busy
+  # machine may feed the stream late, and the wave output fills the gaps with
+  # silence: the capture's shape says something only at full speed.
+  if [ -n "${E2E_SANITIZED:-}" ]; then
+    echo "capture: $seconds s, RMS $rms dB; not compared with the music under the $E2E_SANITIZED sanitizer"
+    return 0
+  fi
 
   lame --quiet --decode "$RUN/sfx/music.mp3" "$RUN/music.wav" || fail "lame cannot decode the music"
   envelope "$RUN/capture.wav" >"$RUN/capture.env"

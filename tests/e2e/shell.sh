@@ -28,10 +28,7 @@ readout)
   wait_for_window
   wait_for_screen 60 readout readout_is_drawn_scaled_by_two || fail "no read-out drawn in 2x2 blocks at the top of the playfield"
   grep -q "^fps=" "$RUN/run/stdout.txt" && fail "the read-out must not go to the console"
-  key_press Escape
-  wait_for_exit 30
-  [ "$EXIT_CODE" -eq 0 ] || fail "Escape: exit code $EXIT_CODE"
-  tail -n1 "$RUN/run/stdout.txt" | grep -qx goodbye || fail "Escape: no goodbye"
+  quit_with_escape
   grep -qx "GE.message: Graphic Engine is destroyed." "$RUN/run/stdout.txt" || fail "the graphic engine was not destroyed"
   ;;
 close)
@@ -39,11 +36,10 @@ close)
   make_run_folder
   start_game
   wait_for_window
-  wait_for_line 60 "$RUN/run/stdout.txt" "Sound Engine is created!" || fail "no sound engine"
+  wait_for_line 120 "$RUN/run/stdout.txt" "Sound Engine is created!" || fail "no sound engine"
   "$CLOSE_WINDOW" "$WINDOW"
-  wait_for_exit 30
-  [ "$EXIT_CODE" -eq 0 ] || fail "close: exit code $EXIT_CODE"
-  tail -n1 "$RUN/run/stdout.txt" | grep -qx goodbye || fail "close: no goodbye"
+  wait_for_exit 60
+  expect_goodbye
   grep -qx "SE.message: Sound Engine is destroyed!" "$RUN/run/stdout.txt" || fail "the sound engine was not destroyed"
   ;;
 missing-bitmap)
@@ -51,7 +47,7 @@ missing-bitmap)
   make_run_folder
   rm "$RUN/gfx/system.bmp"
   start_game
-  wait_for_exit 60
+  wait_for_exit 120
   [ "$EXIT_CODE" -eq 1 ] || fail "missing bitmap: exit code $EXIT_CODE"
   grep -qx "GE.error: Cannot open texture file" "$RUN/run/stdout.txt" || fail "no error line on the console"
   grep -qx "GE.error: Cannot open texture file" "$RUN/run/Log.txt" || fail "no error line in Log.txt"
@@ -60,4 +56,4 @@ missing-bitmap)
   fail "unknown case $1"
   ;;
 esac
-echo "PASS: $1"
+pass "$1"

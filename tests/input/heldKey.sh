@@ -8,6 +8,7 @@
 #
 # Every wait polls with a generous time-out; the only fixed pause is the hold.
 set -u
+source "$(dirname "$0")/../support/xserver.sh"
 probe=$1
 scenario=$2
 work=$(mktemp -d /tmp/drenchwick-input-XXXXXX)
@@ -16,6 +17,7 @@ pids=()
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  x_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,17 +30,6 @@ fail() {
   exit 1
 }
 
-# wait_until SECONDS COMMAND...: polls the command every 0.05 s.
-wait_until() {
-  local limit=$(($1 * 20)) i=0
-  shift
-  until "$@" >/dev/null 2>&1; do
-    i=$((i + 1))
-    [ $i -ge $limit ] && return 1
-    sleep 0.05
-  done
-}
-
 last_snapshot() { grep '^snapshot' "$work/probe.txt" | tail -n 1; }
 key_seen() { last_snapshot | grep -q " key=$1 "; }
 window_of() { sed -n 's/^window //p' "$1" | head -n 1; }
@@ -47,14 +38,8 @@ snapshot_number() { last_snapshot | cut -d' ' -f2; }
 snapshots_reach() { [ "$(snapshot_number)" -ge "$1" ]; }
 
 start_xvfb() {
-  local fdfile="$work/display"
-  # -noreset: a probe that ends must not make the server reset under the next one.
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$fdfile" 2>/dev/null &
-  pids+=($!)
-  wait_until 30 test -s "$fdfile" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n 1 "$fdfile")"
-  xset r on || fail "cannot switch key auto-repeat on"
-  xset r rate 250 30 # repeats start after 250 ms, 30 a second
+  x_start || fail "Xvfb did not start"
+  x_key_repeat on 250 30 || fail "cannot switch key auto-repeat on" # repeats after 250 ms, 30 a second
 }
 
 # start_probe OUTPUT ARGS...: starts the probe and waits for its window; sets WINDOW.
@@ -67,7 +52,7 @@ start_probe() {
   WINDOW=$(window_of "$output")
 }
 
-focus() { xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+focus() { x_focus "$1" || fail "cannot focus window $1"; }
 
 start_xvfb
 start_probe "$work/probe.txt" --trace
