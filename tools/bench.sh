@@ -35,8 +35,7 @@ export ALSOFT_DRIVERS=null
 # The game opens ../gfx and ../sfx: both programs run from the build folder.
 cd "$build"
 echo
-echo "== 2. the window (drenchwick-window-bench, Mesa $(glxinfo 2>/dev/null |
-  sed -n 's/^OpenGL renderer string: //p'))"
+echo "== 2. the window (drenchwick-window-bench, Mesa's software OpenGL under Xvfb)"
 DRENCHWICK_LAUNCH_NS="$(date +%s%N)" ./bench/drenchwick-window-bench | grep -v '\.message: '
 
 echo
