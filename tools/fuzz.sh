@@ -36,28 +36,7 @@ fi
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-passed=0
-failed=0
-section_start=$SECONDS
-
-section() {
-  printf '\n==== %s\n' "$1"
-  section_start=$SECONDS
-}
-
-# record NAME OK|FAILED: counts one check and says how long it took.
-record() {
-  if [ "$2" = OK ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
-  printf -- '---- %s: %s in %d s\n' "$1" "$2" $((SECONDS - section_start))
-}
-
-finish() {
-  printf '\n==== Summary\n'
-  printf 'whole run: %d s\n' "$SECONDS"
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit $?
-}
+source "$root/tools/steps.sh"
 
 # Names the inputs that libFuzzer saved since the marker file was made.
 show_new_artefacts() {
@@ -70,17 +49,7 @@ show_new_artefacts() {
 }
 
 section "Build the fuzzers with clang ($build)"
-# The sanitizers name functions and lines in their reports only with llvm-symbolizer.
-if ! command -v llvm-symbolizer >/dev/null; then
-  echo "llvm-symbolizer is missing (Debian package llvm): run tools/install-deps.sh test"
-  record "fuzzer build" FAILED
-  finish
-fi
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is missing: run tools/install-deps.sh test"
-  record "fuzzer build" FAILED
-  finish
-fi
+need_clang_tools "fuzzer build"
 cd "$root" || exit 1
 if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$(nproc)"; then
   record "fuzzer build" OK

@@ -33,45 +33,10 @@ done
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-passed=0
-failed=0
-timings=()
-section_start=$SECONDS
-
-section() {
-  printf '\n==== %s\n' "$1"
-  section_start=$SECONDS
-}
-
-# record NAME OK|FAILED: counts one check and notes how long its section took.
-record() {
-  local seconds=$((SECONDS - section_start))
-  if [ "$2" = OK ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
-  timings+=("$(printf '%-34s %-6s %4d s' "$1" "$2" "$seconds")")
-  printf -- '---- %s: %s in %d s\n' "$1" "$2" "$seconds"
-}
-
-finish() {
-  printf '\n==== Summary\n'
-  printf '%s\n' "${timings[@]}"
-  printf 'whole run: %d s\n' "$SECONDS"
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit $?
-}
+source "$root/tools/steps.sh"
 
 section "Build with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_build)"
-# The sanitizers name functions and lines in their reports only with llvm-symbolizer.
-if ! command -v llvm-symbolizer >/dev/null; then
-  echo "llvm-symbolizer is missing (Debian package llvm): run tools/install-deps.sh test"
-  record "sanitizer build" FAILED
-  finish
-fi
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is missing: run tools/install-deps.sh test"
-  record "sanitizer build" FAILED
-  finish
-fi
+need_clang_tools "sanitizer build"
 # clang compiles the instrumented tests about three times faster than gcc.
 cd "$root" || exit 1
 if cmake --preset asan >/dev/null && cmake --build --preset asan -j"$jobs"; then
