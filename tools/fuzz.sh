@@ -49,14 +49,7 @@ show_new_artefacts() {
 }
 
 section "Build the fuzzers with clang ($build)"
-need_clang_tools "fuzzer build"
-cd "$root" || exit 1
-if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j"$(nproc)"; then
-  record "fuzzer build" OK
-else
-  record "fuzzer build" FAILED
-  finish
-fi
+build_preset fuzz "fuzzer build"
 
 # fuzz_target NAME SECONDS [LIBFUZZER OPTIONS...]: replays the committed seeds
 # of fuzz/corpus/NAME, then fuzzes NAME_fuzzer for SECONDS. What the fuzzer

@@ -36,15 +36,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 source "$root/tools/steps.sh"
 
 section "Build with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_build)"
-need_clang_tools "sanitizer build"
-# clang compiles the instrumented tests about three times faster than gcc.
-cd "$root" || exit 1
-if cmake --preset asan >/dev/null && cmake --build --preset asan -j"$jobs"; then
-  record "sanitizer build" OK
-else
-  record "sanitizer build" FAILED
-  finish
-fi
+build_preset asan "sanitizer build"
+cd "$root" || exit 1 # the test and build presets are found from here
 
 section "Every test under the sanitizers (ctest in $asan_build)"
 ctest_log="$asan_build/sanitize-ctest.log"

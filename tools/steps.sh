@@ -43,3 +43,15 @@ need_clang_tools() {
     fi
   done
 }
+
+# build_preset PRESET CHECK: configures and builds a sanitizer preset from the
+# project's root (clang's tools first); a failed build ends the run.
+build_preset() {
+  need_clang_tools "$2"
+  if (cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$(nproc)"); then
+    record "$2" OK
+  else
+    record "$2" FAILED
+    finish
+  fi
+}
