@@ -136,7 +136,8 @@ check_package() {
     mkdir -p "$package/check" &&
     cp "$work"/drenchwick_*.deb "$source_root/tests/package/checkInstalled.sh" \
       "$source_root/tests/support/xserver.sh" "$package/check/" &&
-    fresh_root_run "$package" bash /check/checkInstalled.sh /check/drenchwick_*.deb /check/artefacts
+    fresh_root_run "$package" bash /check/checkInstalled.sh "/check/$(basename "$work"/drenchwick_*.deb)" \
+      /check/artefacts
   local status=$?
   cp -r "$package/check/artefacts/." "$artefacts/" 2>/dev/null
   return $status
