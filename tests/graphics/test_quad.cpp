@@ -4,9 +4,10 @@
 
 #include <cstring>
 
-TEST(MakeQuad, CoversTheRectangleInCornerOrderWithWhiteAndFullTextureCoordinates) {
-    const ge::Quad quad = ge::makeQuad(10, 20, 30, 40);
-    const float expected[4][4] = {{10, 20, 0, 0}, {40, 20, 1, 0}, {10, 60, 0, 1}, {40, 60, 1, 1}};
+namespace {
+
+// Each corner's x, y, u and v as given, in the quad's corner order, all white.
+void expectWhiteCorners(const ge::Quad& quad, const float (&expected)[4][4]) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(quad.vertices[i].x, expected[i][0]);
@@ -17,20 +18,21 @@ TEST(MakeQuad, CoversTheRectangleInCornerOrderWithWhiteAndFullTextureCoordinates
     }
 }
 
+} // namespace
+
+TEST(MakeQuad, CoversTheRectangleInCornerOrderWithWhiteAndFullTextureCoordinates) {
+    const ge::Quad quad = ge::makeQuad(10, 20, 30, 40);
+    const float expected[4][4] = {{10, 20, 0, 0}, {40, 20, 1, 0}, {10, 60, 0, 1}, {40, 60, 1, 1}};
+    expectWhiteCorners(quad, expected);
+}
+
 TEST(MakeTexturedQuad, ShowsTheTextureRectangleCornerByCorner) {
     const ge::Quad quad = ge::makeTexturedQuad(10, 20, 30, 40, 0.25f, 0.5f, 0.375f, 0.5625f);
     const float expected[4][4] = {{10, 20, 0.25f, 0.5f},
                                   {40, 20, 0.375f, 0.5f},
                                   {10, 60, 0.25f, 0.5625f},
                                   {40, 60, 0.375f, 0.5625f}};
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(quad.vertices[i].x, expected[i][0]);
-        EXPECT_EQ(quad.vertices[i].y, expected[i][1]);
-        EXPECT_EQ(quad.vertices[i].u, expected[i][2]);
-        EXPECT_EQ(quad.vertices[i].v, expected[i][3]);
-        EXPECT_EQ(quad.vertices[i].colour, 0xFFFFFFFFu);
-    }
+    expectWhiteCorners(quad, expected);
 }
 
 TEST(MirrorQuad, FlipsThePlacesOnOneAxisAndKeepsEverythingElse) {
