@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Drenchwick needs, and nothing when they are
-# all there already. Usage: tools/install-deps.sh play|test|package
+# all there already. Usage: tools/install-deps.sh play|test|package|web
 set -euo pipefail
 
 play_packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libgl1-mesa-dri
@@ -10,13 +10,23 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-util
 # CPack's dpkg-shlibdeps step finds the binaries with `file` (dpkg-dev comes
 # with build-essential).
 package_packages=(file)
+# The browser build: Debian's Emscripten (it brings clang, lld and binaryen),
+# dpkg-dev and the archive keyring for fetching and checking libmpg123's
+# source package, bzip2 for its tarball, python3 to serve the site, zip to
+# pack it, and Chromium for the browser tests. Node.js comes with emscripten;
+# npm only when no npm is on the machine (a Node.js from elsewhere brings its own).
+web_packages=(cmake make emscripten dpkg-dev debian-archive-keyring bzip2 python3 zip chromium)
 
 case "${1:-}" in
 play) wanted=("${play_packages[@]}") ;;
 test) wanted=("${play_packages[@]}" "${test_packages[@]}") ;;
 package) wanted=("${play_packages[@]}" "${package_packages[@]}") ;;
+web)
+  wanted=("${web_packages[@]}")
+  command -v npm >/dev/null || wanted+=(npm)
+  ;;
 *)
-  echo "usage: $0 play|test|package" >&2
+  echo "usage: $0 play|test|package|web" >&2
   exit 2
   ;;
 esac
