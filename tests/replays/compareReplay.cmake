@@ -1,6 +1,7 @@
 # Plays RECORDING with REPLAY (a summary every EVERY frames) and compares what
 # it prints with EXPECTED; on a difference the unified diff is shown and the
-# test fails. With REMAKE=ON it writes the output to EXPECTED instead.
+# test fails. With REMAKE=ON it writes the output to EXPECTED instead. EMULATOR,
+# when set, runs REPLAY (a build for another machine, as the browser build's).
 foreach(variable REPLAY RECORDING EXPECTED EVERY)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "compareReplay.cmake needs -D${variable}=...")
@@ -8,7 +9,7 @@ foreach(variable REPLAY RECORDING EXPECTED EVERY)
 endforeach()
 
 execute_process(
-  COMMAND ${REPLAY} --every ${EVERY} ${RECORDING}
+  COMMAND ${EMULATOR} ${REPLAY} --every ${EVERY} ${RECORDING}
   OUTPUT_VARIABLE actual
   ERROR_VARIABLE errors
   RESULT_VARIABLE result)

@@ -1,6 +1,7 @@
 # Plays RECORDING with REPLAY (a summary every EVERY frames) twice, with the
 # placement index and with the plain linear tests (--no-index), and fails
-# when the two plays differ in any summary line.
+# when the two plays differ in any summary line. EMULATOR, when set, runs
+# REPLAY (a build for another machine, as the browser build's).
 foreach(variable REPLAY RECORDING EVERY)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "compareWithoutIndex.cmake needs -D${variable}=...")
@@ -14,7 +15,7 @@ foreach(mode indexed linear)
     set(switch)
   endif()
   execute_process(
-    COMMAND ${REPLAY} --every ${EVERY} ${switch} ${RECORDING}
+    COMMAND ${EMULATOR} ${REPLAY} --every ${EVERY} ${switch} ${RECORDING}
     OUTPUT_VARIABLE ${mode}
     ERROR_VARIABLE errors
     RESULT_VARIABLE result)
