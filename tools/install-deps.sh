@@ -31,16 +31,31 @@ web)
   ;;
 esac
 
+# The browser tests' npm packages, as tests/web/package-lock.json pins them.
+install_browser_test_packages() {
+  local folder
+  folder="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  if [ ! -d "$folder/node_modules/playwright-core" ]; then
+    echo "Installing the browser tests' npm packages in $folder"
+    (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
 missing=()
 for package in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  [ "$1" = web ] && install_browser_test_packages
+  exit 0
+fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ "$1" = web ] && install_browser_test_packages
+exit 0

@@ -1,0 +1,188 @@
+"use strict";
+// The browser version played as a person would, in Debian's Chromium: the
+// page served on this machine, the cover clicked, the title screen, SPACE, a
+// walk to the first hydrant, the hose mounted with A, water fired with S, and
+// Escape, which ends the game with "goodbye" and the ended panel. No console
+// error and no page error on the way. Every wait is for a condition (a console
+// line, the canvas's pixels, the number of ticks played), with a time-out.
+//
+// Usage: node smoke.test.js [SITE] [SCREENSHOTS]
+//   SITE         the folder tools/make-web.sh makes (build-web/site)
+//   SCREENSHOTS  where the pictures of each step go (build-web/screenshots)
+
+const test = require("node:test");
+const assert = require("node:assert");
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const { chromium } = require("playwright-core");
+const { decodePng } = require("./png.js");
+
+const root = path.resolve(__dirname, "../..");
+const site = path.resolve(process.argv[2] || path.join(root, "build-web/site"));
+const screenshots = path.resolve(process.argv[3] || path.join(root, "build-web/screenshots"));
+const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
+
+// Generous: SwiftShader draws on a shared, busy processor.
+const timeout = 60000;
+
+const contentTypes = {
+  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".data": "application/octet-stream", ".txt": "text/plain",
+};
+
+// A static server for the site on a free port of 127.0.0.1.
+function serveSite() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const file = path.join(site, name === "/" ? "index.html" : name);
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {
+      "Content-Type": contentTypes[path.extname(file)] || "application/octet-stream",
+    });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// The canvas as the page shows it, 640 x 480 at the test's window size.
+async function canvasPicture(page, name) {
+  const png = await page.locator("#canvas").screenshot();
+  if (name) fs.writeFileSync(path.join(screenshots, name), png);
+  return decodePng(png);
+}
+
+function countPixels(picture, matches) {
+  let count = 0;
+  const { rgba } = picture;
+  for (let i = 0; i < rgba.length; i += 4) if (matches(rgba[i], rgba[i + 1], rgba[i + 2])) count++;
+  return count;
+}
+
+const lit = (r, g, b) => r + g + b > 60;
+function near(colour, tolerance) {
+  return (r, g, b) =>
+    Math.abs(r - colour[0]) <= tolerance && Math.abs(g - colour[1]) <= tolerance &&
+    Math.abs(b - colour[2]) <= tolerance;
+}
+// The two blues of the water drops and splashes (tools/images/art/palette.txt).
+const lightWater = near([132, 204, 255], 12);
+const deepWater = near([52, 124, 234], 12);
+const water = (r, g, b) => lightWater(r, g, b) || deepWater(r, g, b);
+
+function differingPixels(a, b) {
+  let count = 0;
+  for (let i = 0; i < a.rgba.length; i += 4)
+    if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2])
+      count++;
+  return count;
+}
+
+// Takes pictures of the canvas until one passes the check; the last is saved.
+async function waitForPicture(page, name, check, what) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const picture = await canvasPicture(page);
+    if (check(picture)) {
+      await canvasPicture(page, name);
+      return picture;
+    }
+    if (Date.now() > deadline) {
+      await canvasPicture(page, name);
+      assert.fail(`timed out waiting for ${what} (see ${path.join(screenshots, name)})`);
+    }
+  }
+}
+
+test("the page plays: title, walk, hose, water and Escape, with no error", async () => {
+  for (const file of ["index.html", "drenchwick.js", "drenchwick.wasm", "drenchwick.data"])
+    assert.ok(fs.existsSync(path.join(site, file)), `${file} is missing in ${site}: run tools/make-web.sh`);
+  fs.mkdirSync(screenshots, { recursive: true });
+
+  const server = await serveSite();
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    args: [
+      // WebGL without a graphics processor.
+      "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+      // This machine reaches no network: Chromium's own connections stay off.
+      "--no-first-run", "--disable-background-networking", "--disable-component-update",
+      "--disable-sync", "--disable-quic", "--mute-audio",
+    ],
+  });
+  try {
+    const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+    const problems = [];
+    const lines = [];
+    page.on("console", (message) => {
+      lines.push(message.text());
+      if (message.type() === "error") problems.push(`console error: ${message.text()}`);
+    });
+    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    const waitForLine = (pattern) =>
+      page.waitForEvent("console", { predicate: (m) => pattern.test(m.text()), timeout });
+
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.locator("#cover").waitFor({ state: "visible", timeout });
+    assert.match(await page.locator("#cover").innerText(), /Click or press a key to play/);
+    await page.screenshot({ path: path.join(screenshots, "cover.png") });
+
+    const loaded = waitForLine(/Texture \.\.\/gfx\/gfx\.bmp is loaded\./);
+    await page.click("#cover");
+    await loaded;
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), "canvas");
+
+    // The title screen: lines of text in several colours on black.
+    const title = await waitForPicture(page, "title.png", (p) => countPixels(p, lit) > 2000,
+      "the title screen");
+    await page.screenshot({ path: path.join(screenshots, "title-page.png") });
+
+    const ticksPlayed = () => page.evaluate(() => Module._ticksPlayed());
+    // Holds the keys while the game plays count ticks: a snapshot of every
+    // tick sees them, so the game walks as far as the count says, give or
+    // take the ticks of one animation frame.
+    async function holdKeys(keys, count) {
+      const until = (await ticksPlayed()) + count;
+      for (const key of keys) await page.keyboard.down(key);
+      await page.waitForFunction((n) => Module._ticksPlayed() >= n, until,
+        { polling: "raf", timeout });
+      for (const key of keys) await page.keyboard.up(key);
+    }
+
+    await holdKeys(["Space"], 3);
+    const street = await waitForPicture(page, "street.png",
+      (p) => differingPixels(p, title) > 10000, "the street after SPACE");
+
+    // The first hydrant stands 60 pixels left of and 20 above the player.
+    await holdKeys(["ArrowUp", "ArrowLeft"], 20);
+    await holdKeys(["ArrowLeft"], 40);
+    const walked = await canvasPicture(page, "walked.png");
+    assert.ok(differingPixels(walked, street) > 50, "the arrows moved nothing");
+    assert.strictEqual(await page.evaluate(() => window.scrollY), 0, "the keys scrolled the page");
+
+    // A held for 100 ticks mounts the hose; S held fires water.
+    await holdKeys(["KeyA"], 115);
+    const before = countPixels(await canvasPicture(page, "mounted.png"), water);
+    await page.keyboard.down("KeyS");
+    await waitForPicture(page, "water.png", (p) => countPixels(p, water) > before + 30,
+      "water jets after S");
+    await page.keyboard.up("KeyS");
+
+    const goodbye = waitForLine(/^goodbye$/);
+    await page.keyboard.press("Escape");
+    await goodbye;
+    await page.locator("#ended").waitFor({ state: "visible", timeout });
+    await page.screenshot({ path: path.join(screenshots, "ended.png") });
+
+    assert.ok(lines.some((line) => line === "Drenchwick"), "no banner in the console");
+    assert.deepStrictEqual(problems, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "input/InputEngineCore.h"
+
+namespace ie {
+
+// The input engine over the browser's keyboard events on the page's canvas:
+// each key is found by its KeyboardEvent.code, the key's place, and takes the
+// scan code the desktop gives the same key. The snapshot rules are the core's:
+// a held key is down in every snapshot, and the browser's auto-repeat, more
+// key downs of a key already down, changes nothing.
+class InputEngineWeb final : public InputEngineCore {
+public:
+    // Listens to key downs and ups, focus and blur on the element the CSS
+    // selector names (the canvas, which has a tabindex), and to the window's blur.
+    explicit InputEngineWeb(const char* target);
+    // Stops listening.
+    ~InputEngineWeb();
+    InputEngineWeb(const InputEngineWeb&) = delete;
+    InputEngineWeb& operator=(const InputEngineWeb&) = delete;
+
+    // Applies a key down or up by its KeyboardEvent.code; true when the key is
+    // one the game knows and no Control, Alt or Meta is held with it, so the
+    // browser's own use of it (arrows and space scroll the page) is prevented.
+    // Tab is left to the browser, so that the keyboard can leave the canvas.
+    bool applyKey(const char* code, bool down, bool withModifier);
+
+    // Set by a key down of Escape: the shell ends the game at its next animation frame.
+    bool escapePressed = false;
+
+private:
+    const char* target;
+};
+
+} // namespace ie

@@ -1,0 +1,172 @@
+// The browser's shell: the page's canvas instead of the window, animation
+// frames instead of the frame thread, and the host does the rest as it does
+// on the desktop. The page (index.html) calls main once the player has
+// clicked or pressed a key, so that the browser lets the sound play.
+
+#include "input/toolkitEvents.h"
+#include "shell/GameHost.h"
+#include "shell/log.h"
+#include "shell/pacing.h"
+#include "sound/ZSoundEngineOpenAL.h"
+#include "web/InputEngineWeb.h"
+#include "web/ZGraphicEngineWebGL.h"
+#include "web/tickBudget.h"
+
+#include <AL/alc.h>
+#include <cstdio>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const canvas = "#canvas";
+
+GameHost* host = nullptr;
+ie::InputEngineWeb* webInput = nullptr;
+se::ZSoundEngineOpenAL* soundEngine = nullptr;
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+
+// 0: the loading screen is up; 1: the sound and the first Game are made; 2: playing.
+int startupState = 0;
+bool hidden = false;
+TickBudget ticks;
+FramePacer pacer;
+int ticksRun = 0;
+
+int millisecondClock() {
+    return int(emscripten_get_now());
+}
+
+// The data lies one level up, in /game/gfx and /game/sfx, as beside the
+// desktop's build folder; the log goes beside the program.
+void enterGameFolder() {
+    mkdir("/game", 0755);
+    mkdir("/game/run", 0755);
+    if (chdir("/game/run") != 0)
+        logError("Cannot enter the game's folder /game/run", "Shell");
+}
+
+void createContext() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    // The desktop's window has no alpha, depth or stencil, and no smoothing.
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    context = emscripten_webgl_create_context(canvas, &attributes);
+    if (context <= 0)
+        logError("Cannot create a WebGL context: this browser has WebGL switched off or lacks it",
+                 "GE");
+    emscripten_webgl_make_context_current(context);
+}
+
+void pauseSound(bool pause) {
+    if (!soundEngine)
+        return;
+    using DeviceCall = void (*)(ALCdevice*);
+    const char* name = pause ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+    if (auto call = reinterpret_cast<DeviceCall>(alcGetProcAddress(soundEngine->device, name)))
+        call(soundEngine->device);
+}
+
+// A tab in the background stops the game and its music; shown again, it goes
+// on from where it stopped, without making up for the time away.
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    hidden = event->hidden;
+    pauseSound(hidden);
+    if (!hidden)
+        restartTicks(ticks);
+    return EM_FALSE;
+}
+
+void drawTicksPerSecond() {
+    char text[64];
+    std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(pacer.fps.load()));
+    graphicEngine->drawText(160, 0, text, 0, 1, 0, 0.94f);
+}
+
+[[noreturn]] void endGame() {
+    emscripten_cancel_main_loop();
+    GameHost::EngineDestroyers destroy;
+    destroy.graphics = [] {
+        delete host;
+        host = nullptr;
+        delete webGLEngine;
+        webGLEngine = nullptr;
+        emscripten_webgl_destroy_context(context);
+    };
+    destroy.input = [] {
+        delete webInput;
+        webInput = nullptr;
+    };
+    destroy.sound = [] {
+        delete soundEngine;
+        soundEngine = nullptr;
+    };
+    GameHost::endProgram(destroy);
+}
+
+void animationFrame() {
+    // Escape ends the game at any moment, as on the desktop; it ends here, in
+    // the loop, where the browser expects the program to stop.
+    if (webInput->escapePressed)
+        endGame();
+    if (hidden)
+        return;
+    switch (startupState) {
+    case 0:
+        // The loading screen has been on the canvas for one animation frame.
+        soundEngine = new se::ZSoundEngineOpenAL();
+        host->startSoundAndGame(*soundEngine, [](int track, const char* path) {
+            soundEngine->musicFiles[track] = path;
+        });
+        startupState = 1;
+        return;
+    case 1:
+        restartTicks(ticks);
+        startupState = 2;
+        break;
+    default:
+        break;
+    }
+    for (int tick = takeTicks(ticks, emscripten_get_now()); tick > 0; --tick) {
+        countFrame(pacer, millisecondClock);
+        host->serviceEngines();
+        host->playFrame();
+        ++ticksRun;
+    }
+}
+
+} // namespace
+
+// The ticks run since the start, for the page's scripts: the browser tests
+// hold a key for a number of ticks, as a recorded run does for frames.
+extern "C" EMSCRIPTEN_KEEPALIVE int ticksPlayed() {
+    return ticksRun;
+}
+
+int main() {
+    std::fputs("Drenchwick\n", stdout);
+    std::fputs("by the Drenchwick team, 2026\n", stdout);
+    std::fputs("Specially for Quillfest 32\n", stdout);
+    std::fflush(stdout);
+    enterGameFolder();
+
+    createContext();
+    webInput = new ie::InputEngineWeb(canvas);
+    // The page gives the canvas the focus before it calls main.
+    webInput->applyEvent(ie::EventFocus, 0, 0, 0, 0);
+    webGLEngine = new ge::ZGraphicEngineWebGL(GameHost::viewWidth, GameHost::viewHeight);
+    host = new GameHost();
+    host->startInputAndGraphics(*webInput, *webGLEngine, loadWebGLTexture);
+    host->drawOverFrame = drawTicksPerSecond;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
+
+    emscripten_set_main_loop(animationFrame, 0, 1);
+    return 0;
+}
