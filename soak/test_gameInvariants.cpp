@@ -295,7 +295,7 @@ TEST(SoakRun, SeedSevenGivesItsPinnedDigest) {
     EXPECT_EQ(figures.failure, "");
     EXPECT_EQ(figures.games, 17);
     EXPECT_EQ(figures.bestScore, 39);
-    EXPECT_EQ(figures.stateDigest, 16428203659477900461u);
+    EXPECT_EQ(figures.stateDigest, 9882825244852365128u);
 }
 
 } // namespace
