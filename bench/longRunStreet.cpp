@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -13,16 +12,11 @@ const float squarePixelsPerZombie = 300.0f;
 const int streetTop = -30; // the zombies' spawning strips reach 30 pixels above and below
 const int streetHeight = 300;
 
+// The hydrants as the triggers place them, without the zombie groups that
+// spawnHydrant would add.
 void placeHydrantsOfALongRun(Game& game) {
-    // As spawnHydrant places them: 150 to 190 pixels beyond each trigger.
-    for (int k = 0; k < triggersPassed; ++k) {
-        const int trigger = game.nextHydrantX;
-        Hydrant hydrant;
-        hydrant.x = static_cast<float>(trigger + 150 + std::rand() % 41);
-        hydrant.y = static_cast<float>(60 + std::rand() % 140);
-        game.hydrants.push_back(hydrant);
-        game.nextHydrantX += 100;
-    }
+    for (int k = 0; k < triggersPassed; ++k)
+        placeNextHydrant(game);
 }
 
 // The hydrant nearest to x among those placed by the triggers.
@@ -40,14 +34,14 @@ void spreadZombies(Game& game, int zombieCount) {
         std::max(600, static_cast<int>(static_cast<float>(zombieCount) * squarePixelsPerZombie /
                                        static_cast<float>(streetHeight)));
     while (static_cast<int>(game.zombies.size()) < zombieCount) {
-        const float x = static_cast<float>(left + std::rand() % width);
-        const float y = static_cast<float>(streetTop + std::rand() % streetHeight);
+        const float x = static_cast<float>(left + drawRandom(game.random) % width);
+        const float y = static_cast<float>(streetTop + drawRandom(game.random) % streetHeight);
         if (!isPlaceFree(game, x, y, 0, 0))
             continue;
         Zombie zombie;
         zombie.x = x;
         zombie.y = y;
-        zombie.animCounter = std::rand() % 16;
+        zombie.animCounter = drawRandom(game.random) % 16;
         game.zombies.push_back(zombie);
     }
 }
@@ -56,7 +50,7 @@ void spreadZombies(Game& game, int zombieCount) {
 
 Game makeLongRunStreet(int zombieCount, unsigned seed) {
     Game game;
-    std::srand(seed);
+    seedRandom(game.random, seed);
     game.showTitle = false;
     placeHydrantsOfALongRun(game);
     game.mountedHydrant = hydrantNear(game, 6000);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/placementIndex.h"
+#include "game/random.h"
 
 #include <string>
 #include <vector>
@@ -54,8 +55,8 @@ struct Bonus {
 };
 
 struct Game {
-    // Sets every field to its starting value, seeds rand() with the current
-    // time and places the three starting hydrants.
+    // Sets every field to its starting value, seeds the generator with the
+    // current time in seconds and places the three starting hydrants.
     Game();
 
     float playerX = 160;
@@ -83,6 +84,9 @@ struct Game {
     std::vector<Bonus> bonuses; // taken ones stay in the list
     std::string message;
     int messageTimer = 0;
+    // Every random choice of the rules is a draw of this generator, so the
+    // Game is the whole state of a run; a host reseeds it with seedRandom.
+    Random random;
     // Derived from the hydrants and zombies to answer isPlaceFree quickly; no
     // part of the state, so the state's hash and comparisons leave it out.
     mutable PlacementIndex placementIndex;

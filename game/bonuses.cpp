@@ -2,7 +2,6 @@
 #include "game/sceneCulling.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -76,7 +75,7 @@ void dropBonus(Game& game, float x, float y) {
     Bonus bonus;
     bonus.x = x;
     bonus.y = y;
-    bonus.type = std::rand() % bonusTypeCount;
+    bonus.type = drawRandom(game.random) % bonusTypeCount;
     bonus.taken = false;
     game.bonuses.push_back(bonus);
 }

@@ -45,6 +45,9 @@ void handleHose(Game& game);
 
 // A new hydrant ahead and its group of zombies once the player passes nextHydrantX.
 void spawnHydrant(Game& game);
+// Places the next hydrant 150 to 190 pixels beyond the trigger, drawing its x
+// then its y, and moves the trigger on; no zombie group.
+void placeNextHydrant(Game& game);
 // Advances zombieClock; one zombie every 32nd frame of play.
 void spawnPeriodicZombie(Game& game);
 // Places one zombie on a free spot just outside the visible playfield; gives

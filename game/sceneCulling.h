@@ -13,6 +13,6 @@ extern bool cullHiddenItems;
 bool canReachPlayfield(const DrawItem& item);
 
 // Appends the item to the frame's list unless culling is on and the item
-// cannot reach the playfield. Whatever the item's picture draws from rand()
+// cannot reach the playfield. Whatever the item's picture draws from the generator
 // is drawn before, so culling never changes the random sequence.
 void appendUnlessHidden(DrawList& drawList, const DrawItem& item);

@@ -1,7 +1,5 @@
 #include "game/rules.h"
 
-#include <cstdlib>
-
 namespace {
 
 const int hydrantAdvance = 100; // the trigger moves on by this much per hydrant
@@ -9,29 +7,33 @@ const int periodicZombieFrames = 32;
 
 // One candidate spot just outside the visible playfield. All six (or three)
 // numbers are drawn in a fixed order so that a seeded run replays exactly.
-void drawSpawnSpot(const Game& game, float& x, float& y) {
+void drawSpawnSpot(Game& game, float& x, float& y) {
     const float camera = static_cast<float>(game.cameraX);
-    const float sideBase = (std::rand() % 2) ? -50.0f : 370.0f;
-    x = static_cast<float>(std::rand() % 91) + sideBase - 45.0f + camera;
-    y = static_cast<float>(std::rand() % 240);
-    if (std::rand() % 2) {
+    const float sideBase = (drawRandom(game.random) % 2) ? -50.0f : 370.0f;
+    x = static_cast<float>(drawRandom(game.random) % 91) + sideBase - 45.0f + camera;
+    y = static_cast<float>(drawRandom(game.random) % 240);
+    if (drawRandom(game.random) % 2) {
         // Above or below the playfield instead of left or right of it.
-        x = static_cast<float>(std::rand() % 320) + camera;
-        const float topBase = (std::rand() % 2) ? -20.0f : 260.0f;
-        y = static_cast<float>(std::rand() % 21) + topBase - 10.0f;
+        x = static_cast<float>(drawRandom(game.random) % 320) + camera;
+        const float topBase = (drawRandom(game.random) % 2) ? -20.0f : 260.0f;
+        y = static_cast<float>(drawRandom(game.random) % 21) + topBase - 10.0f;
     }
 }
 
 } // namespace
 
+void placeNextHydrant(Game& game) {
+    Hydrant hydrant;
+    hydrant.x = static_cast<float>((game.nextHydrantX + 150) + drawRandom(game.random) % 41);
+    hydrant.y = static_cast<float>(60 + drawRandom(game.random) % 140);
+    game.hydrants.push_back(hydrant);
+    game.nextHydrantX += hydrantAdvance;
+}
+
 void spawnHydrant(Game& game) {
     if (!(static_cast<float>(game.nextHydrantX) < game.playerX))
         return;
-    Hydrant hydrant;
-    hydrant.x = static_cast<float>((game.nextHydrantX + 150) + std::rand() % 41);
-    hydrant.y = static_cast<float>(60 + std::rand() % 140);
-    game.hydrants.push_back(hydrant);
-    game.nextHydrantX += hydrantAdvance;
+    placeNextHydrant(game);
     // The group grows with the distance walked: 15, 20, 25, ...
     const int groupSize = game.nextHydrantX / 20;
     for (int i = 0; i < groupSize; ++i)
@@ -58,7 +60,7 @@ void spawnZombie(Game& game) {
         Zombie zombie;
         zombie.x = x;
         zombie.y = y;
-        zombie.animCounter = std::rand() % 8;
+        zombie.animCounter = drawRandom(game.random) % 8;
         zombie.hp = 10;
         zombie.deathTimer = 0;
         game.zombies.push_back(zombie);

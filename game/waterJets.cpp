@@ -50,28 +50,29 @@ void appendJet(Game& game, float offset) {
     jet.x = game.playerX + sign * offset;
     jet.y = game.playerY - 4.0f;
     jet.height = startHeight;
-    jet.vx = static_cast<float>(95 + std::rand() % 11) * (sign * game.jetPressure) / 100.0f;
-    jet.vy = static_cast<float>(std::rand() % 11) / 100.0f;
+    jet.vx =
+        static_cast<float>(95 + drawRandom(game.random) % 11) * (sign * game.jetPressure) / 100.0f;
+    jet.vy = static_cast<float>(drawRandom(game.random) % 11) / 100.0f;
     jet.vz = 0;
     jet.gravityDelay = levelFlightFrames;
     game.waterJets.push_back(jet);
 }
 
 // Either of two pictures, chosen afresh for every item, makes the water flicker.
-float flickerOffset() {
-    return (std::rand() & 1) ? 0.0625f : 0.0f;
+float flickerOffset(Game& game) {
+    return (drawRandom(game.random) & 1) ? 0.0625f : 0.0f;
 }
 
 // An 8 pixels wide picture of water over the jet's ground point, sorted as a
 // thing standing there: the falling drop or its splash.
-void appendWaterItem(const Game& game, const WaterJet& jet, float top, float height, float u,
+void appendWaterItem(Game& game, const WaterJet& jet, float top, float height, float u,
                      DrawList& drawList) {
     DrawItem item;
     item.x = jet.x - static_cast<float>(game.cameraX) - 4.0f;
     item.y = top;
     item.w = 8;
     item.h = height;
-    item.u = u + flickerOffset();
+    item.u = u + flickerOffset(game);
     item.v = 0.0625f;
     item.anchorX = 4;
     item.anchorY = 6;

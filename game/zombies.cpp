@@ -33,11 +33,11 @@ void hurtPlayerOnContact(Game& game, const Zombie& zombie) {
 
 // A step of zombieSpeed towards the player, turned by a random wobble so that
 // a zombie close to him staggers about. The wobble is drawn for every zombie,
-// dying ones too, to keep the sequence of rand() calls independent of deaths.
-void chaseStep(const Game& game, const Zombie& zombie, float& stepX, float& stepY) {
-    const int wobbleX = std::rand() % 101 - 50;
+// dying ones too, to keep the sequence of draws independent of deaths.
+void chaseStep(Game& game, const Zombie& zombie, float& stepX, float& stepY) {
+    const int wobbleX = drawRandom(game.random) % 101 - 50;
     const float gx = (game.playerX - zombie.x) + static_cast<float>(wobbleX);
-    const int wobbleY = std::rand() % 101 - 50;
+    const int wobbleY = drawRandom(game.random) % 101 - 50;
     float gy = (game.playerY - zombie.y) + static_cast<float>(wobbleY);
     float lengthSquared = gx * gx + gy * gy;
     if (lengthSquared < 1.0f) {

@@ -17,7 +17,7 @@ namespace {
 const char* const usage =
     "usage: drenchwick-soak [--frames N] [--seed N] [--every N]\n"
     "  --frames N   frames to play (default 1000000)\n"
-    "  --seed N     seed of the random keys and of rand() in every game (default 1)\n"
+    "  --seed N     seed of the random keys and of the generator of every game (default 1)\n"
     "  --every N    frames between two memory lines; the first one ends the warm-up\n"
     "               (default 100000)\n";
 

@@ -38,7 +38,7 @@ long long heapBesidesLists(const Game& game) {
 
 SoakFigures runSoak(const SoakOptions& options, std::ostream& report) {
     SoakFigures figures;
-    // A failure can be played again: every game's rand() starts from the
+    // A failure can be played again: every game's generator starts from the
     // run's seed plus the game's number.
     const unsigned seed = options.seed;
     HeadlessHost host([seed](int gameNumber) { return seed + static_cast<unsigned>(gameNumber); });

@@ -8,7 +8,7 @@
 // How a soak run is played.
 struct SoakOptions {
     long frames = 1000000;
-    unsigned seed = 1;         // of the random player, and of rand() after every new Game
+    unsigned seed = 1;         // of the random player, and of the generator of every new Game
     long reportEvery = 100000; // frames between two memory lines; the first one ends the warm-up
     // Heap besides the game's lists may grow this much after the warm-up.
     long long allowedHeapGrowth = 64 * 1024;

@@ -281,4 +281,21 @@ TEST(SoakRun, ASeedReplaysExactlyAndAnotherSeedDoesNot) {
         << "the digest sees the state";
 }
 
+// One seed's run, pinned: every state of every frame of play through several
+// games. Whatever changes how the game draws its random numbers or plays a
+// frame shows here, on every platform and compiler.
+TEST(SoakRun, SeedSevenGivesItsPinnedDigest) {
+    SoakOptions options;
+    options.frames = 20000;
+    options.reportEvery = 20000;
+    options.seed = 7;
+    options.digestStates = true;
+    std::ostringstream report;
+    const SoakFigures figures = runSoak(options, report);
+    EXPECT_EQ(figures.failure, "");
+    EXPECT_EQ(figures.games, 17);
+    EXPECT_EQ(figures.bestScore, 39);
+    EXPECT_EQ(figures.stateDigest, 9882825244852365128u);
+}
+
 } // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -146,13 +145,14 @@ TEST(Bonuses, PictureByTypeAtTheGroundPoint) {
 
 TEST(Bonuses, ADroppedBonusLiesUntakenWithADrawnType) {
     Game game = streetWithPlayerAt(100, 100);
-    std::srand(4);
+    seedRandom(game.random, 4);
     for (int i = 0; i < 20; ++i)
         dropBonus(game, 10.5f + i, 20);
-    std::srand(4);
+    // Seed 4's first twenty draws, each % 7.
+    const int types[20] = {0, 3, 6, 1, 0, 2, 0, 4, 6, 2, 5, 5, 2, 1, 4, 3, 2, 4, 6, 6};
     ASSERT_EQ(game.bonuses.size(), 20u);
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(game.bonuses[i].type, std::rand() % 7);
+        EXPECT_EQ(game.bonuses[i].type, types[i]);
         EXPECT_EQ(game.bonuses[i].x, 10.5f + i);
         EXPECT_EQ(game.bonuses[i].y, 20);
         EXPECT_FALSE(game.bonuses[i].taken);

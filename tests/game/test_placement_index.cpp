@@ -1,7 +1,7 @@
 // The placement index, the hit test's jet box and the culling of hidden
 // scene items must never change the game: every answer of the index is the
 // answer of the plain linear test, and a pass run with the shortcuts on ends
-// in the same Game, draw list and rand() sequence as with them off.
+// in the same Game, draw list and sequence of draws as with them off.
 
 #include "game/placementIndex.h"
 #include "game/rules.h"
@@ -210,7 +210,7 @@ void addJetsOverTheCrowd(Game& game, std::mt19937& random) {
     }
 }
 
-// Runs a pass on a copy of start with the shortcuts on and off, rand() seeded
+// Runs a pass on a copy of start with the shortcuts on and off, the generator seeded
 // alike, and reports any difference in the games, the draw lists or the next
 // random number.
 std::string differenceOfPass(const Game& start, unsigned seed,
@@ -224,15 +224,15 @@ std::string differenceOfPass(const Game& start, unsigned seed,
         InstalledEngines engines(&results[withIndex]);
         engines.input.step({ie::KeyS});
         zombieClock = 31;
-        std::srand(seed);
+        seedRandom(results[withIndex].random, seed);
         pass(results[withIndex], drawLists[withIndex]);
-        nextRandom[withIndex] = std::rand();
+        nextRandom[withIndex] = drawRandom(results[withIndex].random);
     }
     std::string difference = differenceBetween(results[0], results[1]);
     if (!sameItems(drawLists[0], drawLists[1]))
         difference += "draw lists; ";
     if (nextRandom[0] != nextRandom[1])
-        difference += "rand() sequence; ";
+        difference += "sequence of draws; ";
     return difference;
 }
 
@@ -537,7 +537,7 @@ TEST(SceneCulling, WholeFramesShowTheSamePictureWithAndWithoutCulling) {
         SwitchSetting setting(cullHiddenItems, culling == 1);
         InstalledEngines engines(&results[culling]);
         engines.input.step({ie::KeyS, ie::KeyRight});
-        std::srand(31);
+        seedRandom(results[culling].random, 31);
         zombieClock = 0;
         for (int frame = 0; frame < 12; ++frame) {
             engines.graphics.reset();

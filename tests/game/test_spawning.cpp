@@ -3,66 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-// One candidate spot as the spawning draws it: side, x, y, above; and when
-// above is odd, x, top, y again.
-void replaySpot(int cameraX, float& x, float& y) {
-    const int side = std::rand() % 2;
-    const int sideBase = side % 2 ? -50 : 370;
-    x = static_cast<float>(std::rand() % 91 + sideBase - 45 + cameraX);
-    y = static_cast<float>(std::rand() % 240);
-    const int above = std::rand() % 2;
-    if (above % 2) {
-        x = static_cast<float>(std::rand() % 320 + cameraX);
-        const int top = std::rand() % 2;
-        const int topBase = top % 2 ? -20 : 260;
-        y = static_cast<float>(std::rand() % 21 + topBase - 10);
-    }
-}
-
-// Replays one spawnZombie on `expected`: spots until one is free, then its animCounter.
-void replaySpawnZombie(Game& expected) {
-    for (;;) {
-        float x = 0;
-        float y = 0;
-        replaySpot(expected.cameraX, x, y);
-        if (!isPlaceFree(expected, x, y, 0, 0))
-            continue;
-        Zombie zombie;
-        zombie.x = x;
-        zombie.y = y;
-        zombie.animCounter = std::rand() % 8;
-        expected.zombies.push_back(zombie);
-        return;
-    }
-}
-
-// Replays one spawnHydrant that is known to trigger.
-void replaySpawnHydrant(Game& expected) {
-    Hydrant hydrant;
-    hydrant.x = static_cast<float>(expected.nextHydrantX + 150 + std::rand() % 41);
-    hydrant.y = static_cast<float>(60 + std::rand() % 140);
-    expected.hydrants.push_back(hydrant);
-    expected.nextHydrantX += 100;
-    for (int i = 0; i < expected.nextHydrantX / 20; ++i)
-        replaySpawnZombie(expected);
-}
-
-void expectSameZombies(const std::vector<Zombie>& actual, const std::vector<Zombie>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(actual[i].x, expected[i].x);
-        EXPECT_EQ(actual[i].y, expected[i].y);
-        EXPECT_EQ(actual[i].animCounter, expected[i].animCounter);
-        EXPECT_EQ(actual[i].hp, 10);
-        EXPECT_EQ(actual[i].deathTimer, 0);
-    }
-}
 
 bool isOutsideVisibleArea(const Game& game, const Zombie& zombie) {
     const float left = static_cast<float>(game.cameraX);
@@ -81,43 +24,45 @@ void fillStripsWithHydrants(Game& game) {
 } // namespace
 
 TEST(Spawning, SeededHydrantsAndTheirGroupsFollowTheDrawOrder) {
-    for (unsigned seed : {1u, 42u, 2024u}) {
-        SCOPED_TRACE(seed);
-        Game game;
-        Game expected = game;
-        std::srand(seed);
-        game.playerX = 200.5f;
-        spawnHydrant(game);
-        ASSERT_EQ(game.hydrants.size(), 4u);
-        EXPECT_EQ(game.nextHydrantX, 300);
-        EXPECT_EQ(game.zombies.size(), 15u);
-        game.playerX = 300.5f;
-        spawnHydrant(game);
-        ASSERT_EQ(game.hydrants.size(), 5u);
-        EXPECT_EQ(game.nextHydrantX, 400);
-        EXPECT_EQ(game.zombies.size(), 15u + 20u);
-        const int drawAfterSpawning = std::rand();
+    Game game;
+    seedRandom(game.random, 1);
+    game.playerX = 200.5f;
+    spawnHydrant(game);
+    ASSERT_EQ(game.hydrants.size(), 4u);
+    EXPECT_EQ(game.nextHydrantX, 300);
+    EXPECT_EQ(game.zombies.size(), 15u);
+    game.playerX = 300.5f;
+    spawnHydrant(game);
+    ASSERT_EQ(game.hydrants.size(), 5u);
+    EXPECT_EQ(game.nextHydrantX, 400);
+    ASSERT_EQ(game.zombies.size(), 15u + 20u);
 
-        std::srand(seed);
-        expected.playerX = 200.5f;
-        replaySpawnHydrant(expected);
-        expected.playerX = 300.5f;
-        replaySpawnHydrant(expected);
-        EXPECT_EQ(drawAfterSpawning, std::rand()) << "a draw was added or skipped";
-
-        const Hydrant& first = game.hydrants[3];
-        EXPECT_GE(first.x, 350);
-        EXPECT_LE(first.x, 390);
-        EXPECT_GE(first.y, 60);
-        EXPECT_LE(first.y, 199);
-        for (std::size_t i = 3; i < 5; ++i) {
-            EXPECT_EQ(game.hydrants[i].x, expected.hydrants[i].x);
-            EXPECT_EQ(game.hydrants[i].y, expected.hydrants[i].y);
-            EXPECT_EQ(game.hydrants[i].water, 1000);
-            EXPECT_EQ(game.hydrants[i].mountProgress, 0);
-        }
-        expectSameZombies(game.zombies, expected.zombies);
+    // Seed 1: each hydrant's x, then y, then its group's spots and walk counters.
+    const float hydrants[2][2] = {{355, 106}, {456, 106}};
+    for (int i = 0; i < 2; ++i) {
+        const Hydrant& hydrant = game.hydrants[3 + i];
+        EXPECT_EQ(hydrant.x, hydrants[i][0]);
+        EXPECT_EQ(hydrant.y, hydrants[i][1]);
+        EXPECT_EQ(hydrant.water, 1000);
+        EXPECT_EQ(hydrant.mountProgress, 0);
     }
+    struct Spawned {
+        std::size_t index;
+        float x, y;
+        int animCounter;
+    };
+    const Spawned zombies[] = {{0, 266, 265, 5},  {1, 163, 253, 2},  {2, 362, 11, 7},
+                               {15, 250, 257, 3}, {16, 265, -17, 3}, {34, 162, 270, 5}};
+    for (const Spawned& expected : zombies) {
+        SCOPED_TRACE(expected.index);
+        const Zombie& zombie = game.zombies[expected.index];
+        EXPECT_EQ(zombie.x, expected.x);
+        EXPECT_EQ(zombie.y, expected.y);
+        EXPECT_EQ(zombie.animCounter, expected.animCounter);
+        EXPECT_EQ(zombie.hp, 10);
+        EXPECT_EQ(zombie.deathTimer, 0);
+    }
+    EXPECT_EQ(drawRandom(game.random), 6939507) << "a draw was added or skipped";
 }
 
 TEST(Spawning, HydrantOnlyWhenThePlayerIsStrictlyPastTheTrigger) {
@@ -129,7 +74,7 @@ TEST(Spawning, HydrantOnlyWhenThePlayerIsStrictlyPastTheTrigger) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playerX);
         Game game;
-        std::srand(7);
+        seedRandom(game.random, 7);
         game.playerX = c.playerX;
         spawnHydrant(game);
         EXPECT_EQ(game.hydrants.size(), c.hydrants);
@@ -140,7 +85,7 @@ TEST(Spawning, HydrantOnlyWhenThePlayerIsStrictlyPastTheTrigger) {
 
 TEST(Spawning, OnlyOneHydrantPerFrameHoweverFarThePlayerIs) {
     Game game;
-    std::srand(3);
+    seedRandom(game.random, 3);
     game.playerX = 1000;
     spawnHydrant(game);
     EXPECT_EQ(game.hydrants.size(), 4u);
@@ -151,7 +96,7 @@ TEST(Spawning, EveryZombieStartsOnAWholePixelOutsideTheVisibleArea) {
     for (int cameraX : {0, 137, 5000}) {
         SCOPED_TRACE(cameraX);
         Game game;
-        std::srand(static_cast<unsigned>(cameraX) + 11);
+        seedRandom(game.random, static_cast<unsigned>(cameraX) + 11);
         game.cameraX = cameraX;
         game.playerX = static_cast<float>(cameraX) + 160;
         for (int i = 0; i < 150; ++i)
@@ -189,10 +134,8 @@ TEST(Spawning, ARefusedSpotIsDrawnAgainAndADyingZombieRefusesNothing) {
         SCOPED_TRACE(c.name);
         Game game;
         game.hydrants.clear();
-        std::srand(5);
-        float firstX = 0, firstY = 0, secondX = 0, secondY = 0;
-        replaySpot(0, firstX, firstY);
-        replaySpot(0, secondX, secondY);
+        // Seed 5's first two spots.
+        const float firstX = -19, firstY = 90, secondX = 193, secondY = -30;
         // Next to the first spot, bounds included, so that it is refused when alive.
         Zombie blocker;
         blocker.x = firstX + 8;
@@ -200,7 +143,7 @@ TEST(Spawning, ARefusedSpotIsDrawnAgainAndADyingZombieRefusesNothing) {
         blocker.hp = c.hp;
         game.zombies.push_back(blocker);
 
-        std::srand(5);
+        seedRandom(game.random, 5);
         spawnZombie(game);
         ASSERT_EQ(game.zombies.size(), 2u);
         EXPECT_EQ(game.zombies[1].x, c.firstSpotTaken ? firstX : secondX);
@@ -212,20 +155,23 @@ TEST(Spawning, AFullStreetGivesTheZombieUpAfterTheBoundedNumberOfDraws) {
     Game game;
     game.cameraX = 40;
     fillStripsWithHydrants(game);
-    std::srand(9);
-    for (int i = 0; i < spawnZombieAttempts; ++i) {
-        float x = 0, y = 0;
-        replaySpot(game.cameraX, x, y);
-        ASSERT_FALSE(isPlaceFree(game, x, y, 0, 0))
-            << "the fixture leaves a hole at " << x << ", " << y;
-    }
-    const int nextDrawAfterGivingUp = std::rand();
+    // Every whole pixel a spot can take, outside the visible area, is refused.
+    for (int x = game.cameraX - 95; x <= game.cameraX + 415; ++x)
+        for (int y = -30; y <= 270; ++y) {
+            Zombie spot;
+            spot.x = static_cast<float>(x);
+            spot.y = static_cast<float>(y);
+            if (!isOutsideVisibleArea(game, spot))
+                continue;
+            ASSERT_FALSE(isPlaceFree(game, spot.x, spot.y, 0, 0))
+                << "the fixture leaves a hole at " << x << ", " << y;
+        }
 
-    std::srand(9);
+    seedRandom(game.random, 9);
     spawnZombie(game);
     EXPECT_TRUE(game.zombies.empty());
-    EXPECT_EQ(std::rand(), nextDrawAfterGivingUp)
-        << "no animCounter is drawn for a zombie given up";
+    // Seed 9 after a thousand refused spots, and no walk counter drawn.
+    EXPECT_EQ(drawRandom(game.random), 60685319) << "no animCounter is drawn for a zombie given up";
 }
 
 TEST(Spawning, AHydrantsGroupOnAFullStreetIsGivenUpAndTheFrameGoesOn) {
@@ -234,7 +180,7 @@ TEST(Spawning, AHydrantsGroupOnAFullStreetIsGivenUpAndTheFrameGoesOn) {
     fillStripsWithHydrants(game);
     const std::size_t hydrantsBefore = game.hydrants.size();
     game.playerX = 200.5f;
-    std::srand(9);
+    seedRandom(game.random, 9);
     spawnHydrant(game);
     EXPECT_EQ(game.hydrants.size(), hydrantsBefore + 1);
     EXPECT_EQ(game.nextHydrantX, 300);
@@ -243,7 +189,7 @@ TEST(Spawning, AHydrantsGroupOnAFullStreetIsGivenUpAndTheFrameGoesOn) {
 
 TEST(Spawning, PeriodicZombieEveryThirtySecondCall) {
     Game game;
-    std::srand(1);
+    seedRandom(game.random, 1);
     zombieClock = 0;
     std::vector<int> spawnFrames;
     for (int frame = 1; frame <= 100; ++frame) {
@@ -259,7 +205,7 @@ TEST(Spawning, PeriodicZombieEveryThirtySecondCall) {
 TEST(Spawning, ZombieClockStopsOnTheTitleAndSurvivesARestart) {
     Game first;
     InstalledEngines engines(&first);
-    std::srand(2);
+    seedRandom(first.random, 2);
     zombieClock = 0;
     engines.input.step({});
 
@@ -281,7 +227,7 @@ TEST(Spawning, ZombieClockStopsOnTheTitleAndSurvivesARestart) {
     // The restart: a fresh game, the title again, the clock left where it stood.
     Game second;
     currentGame = &second;
-    std::srand(3);
+    seedRandom(second.random, 3);
     for (int i = 0; i < 30; ++i)
         frame({});
     frame({ie::KeySpace});

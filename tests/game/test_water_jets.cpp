@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -48,7 +47,7 @@ TEST(WaterJets, PressureClimbsByHalvesToJetPowerAndFallsAfterRelease) {
         SCOPED_TRACE(c.jetPower);
         Game game = mountedStreet();
         InstalledEngines engines(&game);
-        std::srand(1);
+        seedRandom(game.random, 1);
         game.jetPower = c.jetPower;
         for (int frame = 1; frame <= c.framesToFull + 3; ++frame) {
             SCOPED_TRACE(frame);
@@ -90,7 +89,7 @@ TEST(WaterJets, NoChargingWithoutWaterAfterTheGameOrWithoutAHose) {
         SCOPED_TRACE(c.name);
         Game game = mountedStreet();
         InstalledEngines engines(&game);
-        std::srand(1);
+        seedRandom(game.random, 1);
         game.hydrants[0].water = c.water;
         game.gameOver = c.gameOver;
         game.mountedHydrant = c.mountedHydrant;
@@ -109,29 +108,31 @@ TEST(WaterJets, TwoJetsLeaveInTheFacingDirectionWithTheirDrawnSpeeds) {
         InstalledEngines engines(&game);
         game.facingLeft = facingLeft;
         game.jetPressure = 3.0f; // charging makes it 3.5
-        std::srand(77);
+        seedRandom(game.random, 77);
         fireFrame(game, engines, true);
-        const int nextDraw = std::rand();
 
+        // Seed 77's first four draws % 11 are 8, 6, 2, 0: each jet draws its
+        // speed along the street, then across it.
         const float sign = facingLeft ? -1.0f : 1.0f;
-        std::srand(77);
+        struct Expected {
+            float offset;
+            int alongDraw, acrossDraw;
+        };
+        const Expected expected[2] = {{4, 8, 6}, {8, 2, 0}};
         ASSERT_EQ(game.waterJets.size(), 2u);
-        const float offsets[2] = {4, 8};
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);
             const WaterJet& jet = game.waterJets[i];
-            const float vx = static_cast<float>(95 + std::rand() % 11) * (sign * 3.5f) / 100;
-            const float vy = static_cast<float>(std::rand() % 11) / 100;
-            EXPECT_EQ(jet.x, 100 + sign * offsets[i]);
+            EXPECT_EQ(jet.x, 100 + sign * expected[i].offset);
             EXPECT_EQ(jet.y, 96);
             EXPECT_EQ(jet.height, 4);
-            EXPECT_EQ(jet.vx, vx);
-            EXPECT_EQ(jet.vy, vy);
+            EXPECT_EQ(jet.vx, static_cast<float>(95 + expected[i].alongDraw) * (sign * 3.5f) / 100);
+            EXPECT_EQ(jet.vy, static_cast<float>(expected[i].acrossDraw) / 100);
             EXPECT_EQ(jet.vz, 0);
             EXPECT_EQ(jet.gravityDelay, 10);
             EXPECT_EQ(jet.vx < 0, facingLeft == 1);
         }
-        EXPECT_EQ(std::rand(), nextDraw) << "four draws per frame of firing";
+        EXPECT_EQ(drawRandom(game.random), 1927109293) << "four draws per frame of firing";
     }
 }
 
@@ -142,7 +143,7 @@ TEST(WaterJets, AJetFliesTenMovesLevelFallsTenAndSplashesOnTheTwentieth) {
     game.waterJets[0].vy = 0.05f;
     const float heights[20] = {4,     4,     4,     4,    4,    4,     4,     4,     4,    4,
                                3.92f, 3.76f, 3.52f, 3.2f, 2.8f, 2.32f, 1.76f, 1.12f, 0.4f, -0.4f};
-    std::srand(12);
+    seedRandom(game.random, 12);
     std::vector<int> flicker;
     for (int move = 1; move <= 20; ++move) {
         SCOPED_TRACE(move);
@@ -172,9 +173,9 @@ TEST(WaterJets, AJetFliesTenMovesLevelFallsTenAndSplashesOnTheTwentieth) {
         removeFallenJets(game);
         ASSERT_EQ(game.waterJets.size(), move < 20 ? 1u : 0u);
     }
-    std::srand(12);
-    for (int move = 0; move < 20; ++move)
-        EXPECT_EQ(flicker[move], std::rand() & 1) << "one draw per picture, move " << move + 1;
+    // One draw per picture: seed 12's first twenty draws, each & 1.
+    EXPECT_EQ(flicker,
+              (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 0}));
 }
 
 TEST(WaterJets, RemovalKeepsTheOrderOfTheJetsAboveTheLimit) {
@@ -250,7 +251,7 @@ TEST(WaterJets, KillsScoreAndEveryFiftiethDropsABonusWhereTheZombieWasPushed) {
         game.zombies.push_back(zombieAt(200, 100, c.hp));
         game.zombies[0].deathTimer = c.hp == 0 ? 4 : 0;
         game.waterJets.push_back(levelJet(198, 100, -3.0f));
-        std::srand(31);
+        seedRandom(game.random, 31);
         hitZombies(game);
         const Zombie& zombie = game.zombies[0];
         EXPECT_EQ(zombie.x, 198.5f) << "pushed along the jet's flight";
@@ -260,8 +261,7 @@ TEST(WaterJets, KillsScoreAndEveryFiftiethDropsABonusWhereTheZombieWasPushed) {
         EXPECT_EQ(zombie.deathTimer, killed ? 10 : (c.hp == 0 ? 4 : 0));
         ASSERT_EQ(game.bonuses.size(), c.drops ? 1u : 0u);
         if (c.drops) {
-            std::srand(31);
-            EXPECT_EQ(game.bonuses[0].type, std::rand() % 7);
+            EXPECT_EQ(game.bonuses[0].type, 6) << "seed 31's first draw % 7";
             EXPECT_EQ(game.bonuses[0].x, 198.5f);
             EXPECT_EQ(game.bonuses[0].y, 100);
             EXPECT_FALSE(game.bonuses[0].taken);

@@ -4,22 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
-// The chase step as the rules describe it, drawing the x wobble, then the y wobble.
-void replayChaseStep(const Game& game, const Zombie& zombie, float& stepX, float& stepY) {
-    const float gx = (game.playerX - zombie.x) + static_cast<float>(std::rand() % 101 - 50);
-    float gy = (game.playerY - zombie.y) + static_cast<float>(std::rand() % 101 - 50);
-    float s = gx * gx + gy * gy;
-    if (s < 1) {
-        gy += 10;
-        s = gx * gx + gy * gy;
-    }
-    const float length = std::sqrt(s);
-    stepX = game.zombieSpeed * gx / length;
-    stepY = game.zombieSpeed * gy / length;
+// The chase step towards the player at (toX, toY) for a drawn wobble.
+void chaseStepFor(float toX, float toY, const Zombie& zombie, int wobbleX, int wobbleY, float speed,
+                  float& stepX, float& stepY) {
+    const float gx = (toX - zombie.x) + static_cast<float>(wobbleX);
+    const float gy = (toY - zombie.y) + static_cast<float>(wobbleY);
+    const float length = std::sqrt(gx * gx + gy * gy);
+    stepX = speed * gx / length;
+    stepY = speed * gy / length;
 }
 
 } // namespace
@@ -37,7 +32,7 @@ TEST(Zombies, ContactHurtsOnlyStrictlyInsideTheBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         Game game = streetWithPlayerAt(100, 100);
-        std::srand(1);
+        seedRandom(game.random, 1);
         game.zombies.push_back(zombieAt(game.playerX + c.dx, game.playerY + c.dy));
         DrawList drawList;
         updateZombies(game, drawList);
@@ -48,7 +43,7 @@ TEST(Zombies, ContactHurtsOnlyStrictlyInsideTheBox) {
 
 TEST(Zombies, EveryTouchingZombieCostsAHitPointUntilTheGameIsOver) {
     Game game = streetWithPlayerAt(100, 100);
-    std::srand(1);
+    seedRandom(game.random, 1);
     game.playerHp = 2;
     game.zombies.push_back(zombieAt(103, 100));
     game.zombies.push_back(zombieAt(97, 102));
@@ -66,7 +61,7 @@ TEST(Zombies, EveryTouchingZombieCostsAHitPointUntilTheGameIsOver) {
 
 TEST(Zombies, ADyingZombieStillHurtsButNoLongerWalks) {
     Game game = streetWithPlayerAt(100, 100);
-    std::srand(1);
+    seedRandom(game.random, 1);
     game.zombies.push_back(zombieAt(105, 103, 0, 8));
     DrawList drawList;
     updateZombies(game, drawList);
@@ -77,20 +72,26 @@ TEST(Zombies, ADyingZombieStillHurtsButNoLongerWalks) {
 }
 
 TEST(Zombies, AFreeStepFollowsTheWobbleAndABlockedOneIsNotTakenAtAll) {
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-        SCOPED_TRACE(seed);
+    // Each seed's first two draws, taken % 101 - 50: the x wobble, then the y wobble.
+    struct Case {
+        unsigned seed;
+        int wobbleX, wobbleY;
+    };
+    const Case cases[] = {{1, -18, -18}, {2, 31, -43}, {3, 11, -8},
+                          {4, 28, -20},  {5, 26, 8},   {6, -37, -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
         // The player far below, so that the step always goes down whatever the wobble.
         Game game = streetWithPlayerAt(100, 100);
         game.playerY = 200;
         game.zombies.push_back(zombieAt(100, 20));
-        std::srand(seed);
+        seedRandom(game.random, c.seed);
         float stepX = 0, stepY = 0;
-        replayChaseStep(game, game.zombies[0], stepX, stepY);
+        chaseStepFor(100, 200, game.zombies[0], c.wobbleX, c.wobbleY, game.zombieSpeed, stepX,
+                     stepY);
         ASSERT_GT(stepY, 0);
-        EXPECT_NEAR(std::sqrt(stepX * stepX + stepY * stepY), game.zombieSpeed, 1e-6);
 
         Game free = game;
-        std::srand(seed);
         DrawList drawList;
         updateZombies(free, drawList);
         EXPECT_EQ(free.zombies[0].x, 100 + stepX);
@@ -105,7 +106,6 @@ TEST(Zombies, AFreeStepFollowsTheWobbleAndABlockedOneIsNotTakenAtAll) {
         ASSERT_FALSE(isPlaceFree(blocked, 100, 20, stepX, stepY));
         ASSERT_TRUE(isPlaceFree(blocked, 100, 20, stepX, 0));
         ASSERT_TRUE(isPlaceFree(blocked, 100, 20, 0, stepY));
-        std::srand(seed);
         updateZombies(blocked, drawList);
         EXPECT_EQ(blocked.zombies[0].x, 100);
         EXPECT_EQ(blocked.zombies[0].y, 20);
@@ -113,19 +113,11 @@ TEST(Zombies, AFreeStepFollowsTheWobbleAndABlockedOneIsNotTakenAtAll) {
 }
 
 TEST(Zombies, AWobbleThatCancelsTheDistanceStepsStraightDown) {
-    // A zombie 20 pixels right of the player on his line, and a seed whose first
-    // two draws give the wobble (20, 0): the direction is of length zero.
-    unsigned seed = 1;
-    for (;; ++seed) {
-        std::srand(seed);
-        const int a = std::rand() % 101 - 50;
-        const int b = std::rand() % 101 - 50;
-        if (a == 20 && b == 0)
-            break;
-    }
+    // A zombie 20 pixels right of the player on his line, and seed 1266, whose
+    // first two draws give the wobble (20, 0): the direction is of length zero.
     Game game = streetWithPlayerAt(100, 100);
     game.zombies.push_back(zombieAt(120, 100));
-    std::srand(seed);
+    seedRandom(game.random, 1266);
     DrawList drawList;
     updateZombies(game, drawList);
     EXPECT_EQ(game.zombies[0].x, 120);
@@ -145,7 +137,7 @@ TEST(Zombies, WalkingPicturesAlternateEveryEightFramesAndFaceThePlayer) {
         game.cameraX = c.cameraX;
         game.zombieSpeed = 0; // keep it in place to check the geometry
         game.zombies.push_back(zombieAt(c.x, 150));
-        std::srand(1);
+        seedRandom(game.random, 1);
         for (int frame = 0; frame < 32; ++frame) {
             DrawList drawList;
             updateZombies(game, drawList);
@@ -170,7 +162,7 @@ TEST(Zombies, WalkingPicturesAlternateEveryEightFramesAndFaceThePlayer) {
 
 TEST(Zombies, ADeathShowsTwoPicturesThenTheZombieIsRemoved) {
     Game game = streetWithPlayerAt(100, 100);
-    std::srand(1);
+    seedRandom(game.random, 1);
     game.zombies.push_back(zombieAt(250, 200, 0, 10)); // killed in the frame before
     game.zombies.push_back(zombieAt(20, 200));
     removeDeadZombies(game);

@@ -1,5 +1,5 @@
 // The headless host runs frames as the window does: the snapshot before the
-// frame, rand() seeded after every construction of a Game with the seed its
+// frame, the Game's generator seeded after every construction with the seed its
 // user chooses for that game, the restart, and a zombieClock that starts at 0
 // as in a fresh program.
 
@@ -12,23 +12,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-int firstRandAfterSeeding(unsigned seed) {
-    std::srand(seed);
-    return std::rand();
-}
+// The first draws after seeding with 42, 101 and 102.
+const int firstDrawOf42 = 71876166;
+const int firstDrawOf101 = 1455091466;
+const int firstDrawOf102 = 81038786;
 
 const HeldKeys space = HeldKeys{ie::KeySpace};
 
-TEST(HeadlessHostTest, SeedsRandRightAfterTheGameIsMade) {
+TEST(HeadlessHostTest, SeedsTheGeneratorRightAfterTheGameIsMade) {
     HeadlessHost host(HeadlessHost::sameSeed(42), true);
-    const int first = std::rand();
-    EXPECT_EQ(first, firstRandAfterSeeding(42));
+    EXPECT_EQ(drawRandom(host.game().random), firstDrawOf42);
 }
 
 TEST(HeadlessHostTest, StartsLikeAFreshProgramAndPutsTheGlobalsBack) {
@@ -80,8 +78,7 @@ TEST(HeadlessHostTest, SpaceAfterTheGameIsOverMakesAFreshReseededGame) {
     EXPECT_EQ(fresh.score, 0);
     EXPECT_EQ(fresh.playerHp, 100);
     EXPECT_EQ(fresh.hydrants.size(), 3u);
-    const int firstAfterRestart = std::rand();
-    EXPECT_EQ(firstAfterRestart, firstRandAfterSeeding(42));
+    EXPECT_EQ(drawRandom(host.game().random), firstDrawOf42);
     // The clock is the program's: the restart frame advanced it, nothing reset it.
     EXPECT_EQ(zombieClock, (clockBefore + 1) % 32);
 }
@@ -92,8 +89,7 @@ TEST(HeadlessHostTest, EachGameGetsTheSeedOfItsNumberAndAfterFrameSeesTheEndedGa
         seededGames.push_back(gameNumber);
         return 100u + static_cast<unsigned>(gameNumber);
     });
-    const int firstOfGameOne = std::rand();
-    EXPECT_EQ(firstOfGameOne, firstRandAfterSeeding(101));
+    EXPECT_EQ(drawRandom(host.game().random), firstDrawOf101);
     std::vector<int> endedScores;
     int framesSeen = 0;
     host.afterFrame = [&](const Game& game, bool goesOn) {
@@ -112,8 +108,7 @@ TEST(HeadlessHostTest, EachGameGetsTheSeedOfItsNumberAndAfterFrameSeesTheEndedGa
     EXPECT_EQ(framesSeen, 2);
     EXPECT_EQ(endedScores, std::vector<int>{77}) << "the ended game, before the restart";
     EXPECT_EQ(seededGames, (std::vector<int>{1, 2}));
-    const int firstOfGameTwo = std::rand();
-    EXPECT_EQ(firstOfGameTwo, firstRandAfterSeeding(102));
+    EXPECT_EQ(drawRandom(host.game().random), firstDrawOf102);
     EXPECT_EQ(host.game().score, 0);
 }
 

@@ -18,6 +18,7 @@ namespace {
 // so that a change of any one field is a change from something.
 Game makeBusyGame() {
     Game game;
+    seedRandom(game.random, 5);
     game.playerX = 412.25f;
     game.playerY = 131.5f;
     game.direction = 3;
@@ -109,6 +110,8 @@ const Change changes[] = {
     {"the message", [](Game& g) { g.message = "SPEED UQ"; }},
     {"the message shorter", [](Game& g) { g.message.pop_back(); }},
     {"messageTimer", [](Game& g) { --g.messageTimer; }},
+    {"one more draw of the generator", [](Game& g) { drawRandom(g.random); }},
+    {"the generator seeded otherwise", [](Game& g) { seedRandom(g.random, 6); }},
     // Equal as floats, different in their bits.
     {"a zero speed that is negative", [](Game& g) { g.waterJets[0].vx = -0.0f; }},
 };
@@ -118,7 +121,11 @@ TEST(StateHashTest, EqualStatesHashEqual) {
     const Game copy = game;
     EXPECT_EQ(hashGameState(copy, someZombieClock), hashGameState(game, someZombieClock));
     EXPECT_EQ(hashGameState(makeBusyGame(), someZombieClock), hashGameState(game, someZombieClock));
-    EXPECT_EQ(hashGameState(Game(), 0), hashGameState(Game(), 0));
+    Game fresh;
+    Game otherFresh;
+    seedRandom(fresh.random, 1);
+    seedRandom(otherFresh.random, 1);
+    EXPECT_EQ(hashGameState(fresh, 0), hashGameState(otherFresh, 0));
 }
 
 TEST(StateHashTest, AnyOneChangedFieldChangesTheHash) {

@@ -4,7 +4,6 @@
 #include "game/engines.h"
 #include "game/rules.h"
 
-#include <cstdlib>
 #include <utility>
 
 HeadlessHost::HeadlessHost(SeedOfGame seedOfGame, bool hashDraws)
@@ -32,8 +31,8 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::startGame() {
     currentGameOfHost = new Game();
     ++gameCount;
-    // The constructor seeded rand() with the clock; the run's own seed replaces it.
-    std::srand(seedOfGame(gameCount));
+    // The constructor seeded the generator with the clock; the run's own seed replaces it.
+    seedRandom(currentGameOfHost->random, seedOfGame(gameCount));
     currentGame = currentGameOfHost;
 }
 

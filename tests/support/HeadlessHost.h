@@ -12,12 +12,12 @@ struct Game;
 // The one headless frame loop: the game as the window runs it, frame by frame,
 // without a window. A null graphics engine (that can hash what is drawn), the
 // scripted input engine fed by the caller, and a Game that is replaced by a
-// fresh one whenever gameFrame asks for a restart. rand() is seeded right
-// after every construction of a Game with the seed the host's user chooses for
+// fresh one whenever gameFrame asks for a restart. The Game's generator is
+// seeded right after every construction of a Game with the seed the host's user chooses for
 // that game, so that a run depends only on the seeds and the keys.
 class HeadlessHost {
 public:
-    // The seed of rand() for the game with this number (1 for the first).
+    // The seed of the generator for the game with this number (1 for the first).
     using SeedOfGame = std::function<unsigned(int gameNumber)>;
     // Called after every frame with the Game as gameFrame left it and its
     // answer: false when this Game ends and a fresh one follows.
@@ -63,7 +63,7 @@ public:
     std::uint64_t takeDrawHash() { return graphics.takeDrawHash(); }
 
 private:
-    // Constructs the next Game, seeds rand() and publishes the Game.
+    // Constructs the next Game, seeds its generator and publishes the Game.
     void startGame();
 
     SeedOfGame seedOfGame;

@@ -5,7 +5,7 @@
 #include <random>
 
 // Seeded random keys for robustness runs: each random set of held keys lasts
-// a random number of frames. It has its own generator, so rand() stays the game's.
+// a random number of frames. It has a generator of its own, so the game's draws stay the game's.
 class RandomKeys {
 public:
     explicit RandomKeys(unsigned seed) : random(seed) {}

@@ -15,7 +15,7 @@ struct Game;
 // keys) so that long runs mount, fire and kill, not only walk. A third of the
 // games are played by the street bot with a random plan and random
 // interruptions, since random keys alone seldom kill the fifty zombies that
-// drop a bonus. It has its own generator, so rand() stays the game's.
+// drop a bonus. It has a generator of its own, so the game's draws stay the game's.
 class RandomPlayer {
 public:
     explicit RandomPlayer(unsigned seed) : random(seed) {}

@@ -19,7 +19,7 @@ struct BotPlan {
 // starts with SPACE, walks right past hydrant triggers, walks to a hydrant and
 // holds A to mount, turns to the nearest zombie and holds S, fetches dropped
 // bonuses, unmounts and moves on, and at last lets the zombies win and
-// restarts with SPACE. It draws no random numbers, so rand() stays the game's.
+// restarts with SPACE. It draws no random numbers, so the game's draws stay the game's.
 class StreetBot {
 public:
     explicit StreetBot(const BotPlan& plan) : plan(plan) {}

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// A recorded run: the seed that rand() gets after every construction of a
+// A recorded run: the seed that the Game's generator gets after every construction of a
 // Game, and the keys held in each frame, first frame first.
 //
 // The text form, one item a line:

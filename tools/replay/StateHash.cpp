@@ -3,7 +3,8 @@
 #include "game/Game.h"
 #include "tests/support/Fnv1aHash.h"
 
-// Field by field in the order of game/Game.h: a field added there must be
+// Field by field in the order of game/Game.h (the generator included, so a
+// draw more or less shows at once): a field added there must be
 // added here too, or the replays stop seeing it. Every field belongs to the
 // state but the placement index, a cache derived from the hydrants and zombies.
 std::uint64_t hashGameState(const Game& game, int zombieClock) {
@@ -61,6 +62,10 @@ std::uint64_t hashGameState(const Game& game, int zombieClock) {
     }
     hash.add(game.message);
     hash.add(game.messageTimer);
+    for (std::uint32_t word : game.random.words)
+        hash.add(word);
+    hash.add(game.random.front);
+    hash.add(game.random.rear);
     hash.add(zombieClock);
     return hash.value();
 }

@@ -27,7 +27,7 @@ struct RecordOptions {
 
 const char* const usage =
     "usage: drenchwick-record (--bot | --random) [options]\n"
-    "  --seed N             seed of the game's rand() (and of the random keys), default 1\n"
+    "  --seed N             seed of the game's generator (and of the random keys), default 1\n"
     "  --frames N           stop after N frames (default 20000)\n"
     "  --output FILE        write the recording to FILE instead of standard output\n"
     "bot plan:\n"
