@@ -105,8 +105,9 @@ TEST(KeyboardEventCodes, ReachEveryKeyOfTheKeyMapOnce) {
     std::set<int> reached;
     for (const std::string& code : codes) {
         const int toolkitKey = ie::toolkitKeyOfCode(code.c_str());
-        if (toolkitKey != 0)
+        if (toolkitKey != 0) {
             EXPECT_TRUE(reached.insert(toolkitKey).second) << code << " reaches a key twice";
+        }
     }
     std::set<int> known;
     for (const auto& entry : ie::makeKeyMap())
