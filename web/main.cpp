@@ -3,6 +3,7 @@
 // on the desktop. The page (index.html) calls main once the player has
 // clicked or pressed a key, so that the browser lets the sound play.
 
+#include "game/engines.h"
 #include "input/toolkitEvents.h"
 #include "shell/GameHost.h"
 #include "shell/log.h"

@@ -124,6 +124,9 @@ test("the page plays: title, walk, hose, water and Escape, with no error", async
       if (message.type() === "error") problems.push(`console error: ${message.text()}`);
     });
     page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+    page.on("response", (response) => {
+      if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
+    });
     const waitForLine = (pattern) =>
       page.waitForEvent("console", { predicate: (m) => pattern.test(m.text()), timeout });
 
@@ -158,8 +161,10 @@ test("the page plays: title, walk, hose, water and Escape, with no error", async
     const street = await waitForPicture(page, "street.png",
       (p) => differingPixels(p, title) > 10000, "the street after SPACE");
 
-    // The first hydrant stands 60 pixels left of and 20 above the player.
-    await holdKeys(["ArrowUp", "ArrowLeft"], 20);
+    // The first hydrant stands 60 pixels left of and 20 above the player,
+    // who walks a pixel a tick; he needs to come within 8 pixels of it, and
+    // beside it, not into it: 14 up and left, then 40 left.
+    await holdKeys(["ArrowUp", "ArrowLeft"], 14);
     await holdKeys(["ArrowLeft"], 40);
     const walked = await canvasPicture(page, "walked.png");
     assert.ok(differingPixels(walked, street) > 50, "the arrows moved nothing");
