@@ -98,23 +98,33 @@ async function waitForPicture(page, name, check, what) {
   }
 }
 
-test("the page plays: title, walk, hose, water and Escape, with no error", async () => {
+// This machine reaches no network: Chromium's own connections stay off.
+const quietBrowser = [
+  "--no-first-run", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", "--disable-quic", "--mute-audio",
+];
+// WebGL without a graphics processor.
+const softwareWebGL = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
+
+function launch(args) {
+  return chromium.launch({ executablePath: chromiumPath, headless: true, args });
+}
+
+let server;
+let address;
+
+test.before(async () => {
   for (const file of ["index.html", "drenchwick.js", "drenchwick.wasm", "drenchwick.data"])
     assert.ok(fs.existsSync(path.join(site, file)), `${file} is missing in ${site}: run tools/make-web.sh`);
   fs.mkdirSync(screenshots, { recursive: true });
+  server = await serveSite();
+  address = `http://127.0.0.1:${server.address().port}/`;
+});
 
-  const server = await serveSite();
-  const browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: [
-      // WebGL without a graphics processor.
-      "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-      // This machine reaches no network: Chromium's own connections stay off.
-      "--no-first-run", "--disable-background-networking", "--disable-component-update",
-      "--disable-sync", "--disable-quic", "--mute-audio",
-    ],
-  });
+test.after(() => server && server.close());
+
+test("the page plays: title, music, walk, hose, water and Escape, with no error", async () => {
+  const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
     const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
     const problems = [];
@@ -130,9 +140,10 @@ test("the page plays: title, walk, hose, water and Escape, with no error", async
     const waitForLine = (pattern) =>
       page.waitForEvent("console", { predicate: (m) => pattern.test(m.text()), timeout });
 
-    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.goto(address);
     await page.locator("#cover").waitFor({ state: "visible", timeout });
     assert.match(await page.locator("#cover").innerText(), /Click or press a key to play/);
+    assert.ok(await page.locator("#no-keyboard").isHidden(), "a keyboard machine is told it has none");
     await page.screenshot({ path: path.join(screenshots, "cover.png") });
 
     const loaded = waitForLine(/Texture \.\.\/gfx\/gfx\.bmp is loaded\./);
@@ -144,6 +155,20 @@ test("the page plays: title, walk, hose, water and Escape, with no error", async
     const title = await waitForPicture(page, "title.png", (p) => countPixels(p, lit) > 2000,
       "the title screen");
     await page.screenshot({ path: path.join(screenshots, "title-page.png") });
+
+    // The music: the samples that reach the output of Emscripten's OpenAL
+    // (its master gain node) are not all silence. Chromium renders the audio
+    // graph with --mute-audio too; an analyser on the side taps it.
+    await page.evaluate(() => {
+      const context = AL.currentCtx;
+      window.musicTap = context.audioCtx.createAnalyser();
+      context.gain.connect(window.musicTap);
+    });
+    await page.waitForFunction(() => {
+      const samples = new Float32Array(window.musicTap.fftSize);
+      window.musicTap.getFloatTimeDomainData(samples);
+      return samples.some((sample) => Math.abs(sample) > 0.01);
+    }, null, { polling: 100, timeout });
 
     const ticksPlayed = () => page.evaluate(() => Module._ticksPlayed());
     // Holds the keys while the game plays count ticks: a snapshot of every
@@ -188,6 +213,44 @@ test("the page plays: title, walk, hose, water and Escape, with no error", async
     assert.deepStrictEqual(problems, []);
   } finally {
     await browser.close();
-    server.close();
+  }
+});
+
+// A fatal error does not leave a frozen or blank page: the panel shows the
+// log line. A browser without WebGL is the error every player can meet.
+test("without WebGL the error panel shows the fatal line", async () => {
+  const browser = await launch(["--disable-webgl", ...quietBrowser]);
+  try {
+    const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+    const pageErrors = [];
+    page.on("pageerror", (error) => pageErrors.push(error.message));
+    await page.goto(address);
+    await page.click("#cover");
+    await page.locator("#failed").waitFor({ state: "visible", timeout });
+    assert.match(await page.locator("#failure").innerText(),
+      /^GE\.error: Cannot create a WebGL context/);
+    await page.screenshot({ path: path.join(screenshots, "error.png") });
+    assert.deepStrictEqual(pageErrors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a touch-only device is told that the game needs a keyboard or a game pad", async () => {
+  const browser = await launch([...softwareWebGL, ...quietBrowser]);
+  try {
+    const context = await browser.newContext({
+      viewport: { width: 400, height: 700 }, hasTouch: true, isMobile: true,
+    });
+    const page = await context.newPage();
+    await page.goto(address);
+    await page.locator("#no-keyboard").waitFor({ state: "visible", timeout });
+    // Below 640 x 480 the canvas is shrunk to fit, keeping its shape.
+    const box = await page.locator("#canvas").boundingBox();
+    assert.ok(box.width <= 400 && Math.abs(box.width / box.height - 4 / 3) < 0.01,
+      `canvas ${box.width} x ${box.height}`);
+    await page.screenshot({ path: path.join(screenshots, "touch.png") });
+  } finally {
+    await browser.close();
   }
 });
