@@ -74,9 +74,10 @@ const lightWater = near([132, 204, 255], 12);
 const deepWater = near([52, 124, 234], 12);
 const water = (r, g, b) => lightWater(r, g, b) || deepWater(r, g, b);
 
-function differingPixels(a, b) {
+// Pixels that differ, in rows firstRow and below.
+function differingPixels(a, b, firstRow = 0) {
   let count = 0;
-  for (let i = 0; i < a.rgba.length; i += 4)
+  for (let i = firstRow * a.width * 4; i < a.rgba.length; i += 4)
     if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2])
       count++;
   return count;
@@ -156,6 +157,14 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
       "the title screen");
     await page.screenshot({ path: path.join(screenshots, "title-page.png") });
 
+    // WebGL draws what the desktop's OpenGL draws, pixel for pixel: the title
+    // screen is the desktop's screenshot of it (tools/make-screenshots.sh),
+    // but for the frame-rate read-out in the top 24 rows.
+    const desktopTitle = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
+    assert.strictEqual(`${title.width} x ${title.height}`, "640 x 480");
+    assert.strictEqual(differingPixels(title, desktopTitle, 24), 0,
+      "the title screen differs from the desktop's docs/title.png");
+
     // The music: the samples that reach the output of Emscripten's OpenAL
     // (its master gain node) are not all silence. Chromium renders the audio
     // graph with --mute-audio too; an analyser on the side taps it.
@@ -171,12 +180,13 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
     }, null, { polling: 100, timeout });
 
     const ticksPlayed = () => page.evaluate(() => Module._ticksPlayed());
-    // Holds the keys while the game plays count ticks: a snapshot of every
-    // tick sees them, so the game walks as far as the count says, give or
-    // take the ticks of one animation frame.
+    // Holds the keys while the game plays count ticks: the snapshot of every
+    // tick sees them, so the game walks as far as the count says. The count
+    // starts once the page has the key downs; the ups come a round trip after
+    // the count is reached, so a walk can run a few ticks long, never short.
     async function holdKeys(keys, count) {
-      const until = (await ticksPlayed()) + count;
       for (const key of keys) await page.keyboard.down(key);
+      const until = (await ticksPlayed()) + count;
       await page.waitForFunction((n) => Module._ticksPlayed() >= n, until,
         { polling: "raf", timeout });
       for (const key of keys) await page.keyboard.up(key);
@@ -187,10 +197,11 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
       (p) => differingPixels(p, title) > 10000, "the street after SPACE");
 
     // The first hydrant stands 60 pixels left of and 20 above the player,
-    // who walks a pixel a tick; he needs to come within 8 pixels of it, and
-    // beside it, not into it: 14 up and left, then 40 left.
-    await holdKeys(["ArrowUp", "ArrowLeft"], 14);
-    await holdKeys(["ArrowLeft"], 40);
+    // who walks a pixel a tick and must come within 8 pixels of it each way.
+    // 56 left leave him 4 right of its x (near enough with 12 ticks too
+    // many); walking up, the hydrant stops him 5 below it, however long.
+    await holdKeys(["ArrowLeft"], 56);
+    await holdKeys(["ArrowUp"], 24);
     const walked = await canvasPicture(page, "walked.png");
     assert.ok(differingPixels(walked, street) > 50, "the arrows moved nothing");
     assert.strictEqual(await page.evaluate(() => window.scrollY), 0, "the keys scrolled the page");
