@@ -165,6 +165,8 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
     assert.strictEqual(differingPixels(title, desktopTitle, 24), 0,
       "the title screen differs from the desktop's docs/title.png");
 
+    const ticksPlayed = () => page.evaluate(() => Module._ticksPlayed());
+
     // The music: the samples that reach the output of Emscripten's OpenAL
     // (its master gain node) are not all silence. Chromium renders the audio
     // graph with --mute-audio too; an analyser on the side taps it.
@@ -179,7 +181,32 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
       return samples.some((sample) => Math.abs(sample) > 0.01);
     }, null, { polling: 100, timeout });
 
-    const ticksPlayed = () => page.evaluate(() => Module._ticksPlayed());
+    // A tab in the background stops the game and the music; back in front,
+    // both go on, without a burst of ticks for the time away. Headless
+    // Chromium is never in the background, so the page is told it is.
+    const setHidden = (hidden) => page.evaluate((hide) => {
+      Object.defineProperty(document, "hidden", { value: hide, configurable: true });
+      Object.defineProperty(document, "visibilityState",
+        { value: hide ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    const afterFrames = (count) => page.evaluate((n) => new Promise((resolve) => {
+      const frame = () => (--n > 0 ? requestAnimationFrame(frame)
+        : resolve({ ticks: Module._ticksPlayed() }));
+      requestAnimationFrame(frame);
+    }), count);
+    await setHidden(true);
+    const stopped = await ticksPlayed();
+    assert.strictEqual((await afterFrames(30)).ticks, stopped, "ticks ran in the background");
+    assert.strictEqual(await page.evaluate(() => AL.currentCtx.audioCtx.state), "suspended");
+    const shown = await page.evaluate(() => performance.now());
+    await setHidden(false);
+    const resumed = await afterFrames(3);
+    const sinceShown = (await page.evaluate(() => performance.now())) - shown;
+    assert.ok(resumed.ticks - stopped <= sinceShown / 17 + 1,
+      `${resumed.ticks - stopped} ticks in the ${sinceShown} ms after coming back`);
+    await page.waitForFunction(() => AL.currentCtx.audioCtx.state === "running", null, { timeout });
+
     // Holds the keys while the game plays count ticks: the snapshot of every
     // tick sees them, so the game walks as far as the count says. The count
     // starts once the page has the key downs; the ups come a round trip after
