@@ -25,8 +25,8 @@ struct Game;
 class GameHost {
 public:
     // The window the playfield fills: its 320 x 240 logical screen scaled by two.
-    static const int viewWidth = 640;
-    static const int viewHeight = 480;
+    static constexpr int viewWidth = 640;
+    static constexpr int viewHeight = 480;
 
     // Loads the bitmap at path into a texture slot of the shell's graphics
     // engine, with the alpha of alphaMode ("Auto" or "Null").
