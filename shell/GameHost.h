@@ -89,9 +89,9 @@ public:
         std::function<void()> input;    // the platform input engine and what it reads
         std::function<void()> sound;
     };
-    // Ends the program in the order of its engines' dependencies, graphics,
-    // input, then sound; prints "goodbye" and exits with 0. What the host made
-    // goes with the process.
+    // Ends the program: destroys graphics, input, then sound (the order the
+    // log shows on every platform), prints "goodbye" and exits with 0. What
+    // the host made goes with the process.
     [[noreturn]] static void endProgram(const EngineDestroyers& destroy);
 
 private:
