@@ -10,11 +10,9 @@
 
 #include "bench/longRunStreet.h"
 #include "game/engines.h"
-#include "game/rules.h"
-#include "graphics/ZGraphicEngineAdapter.h"
 #include "graphics/ZGraphicEngineOpenGL.h"
 #include "input/InputEngineFLTK13.h"
-#include "input/ZInputEngineAdapter.h"
+#include "shell/GameHost.h"
 #include "sound/ZSoundEngineOpenAL.h"
 #include "tests/support/CountingGraphicEngine.h"
 #include "tests/support/HeadlessHost.h"
@@ -38,8 +36,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int windowWidth = 640;
-const int windowHeight = 480;
 // Frames between two restores of the saved street, as in drenchwick-bench.
 const int framesBetweenRestores = 32;
 
@@ -51,7 +47,8 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
 class BenchWindow : public Fl_Gl_Window {
 public:
     BenchWindow(int x, int y)
-        : Fl_Gl_Window(x, y, windowWidth, windowHeight, "Drenchwick window bench") {}
+        : Fl_Gl_Window(x, y, GameHost::viewWidth, GameHost::viewHeight, "Drenchwick window bench") {
+    }
     std::function<void()> onDraw;
     void draw() override {
         if (onDraw)
@@ -63,6 +60,8 @@ struct Engines {
     ie::InputEngineFLTK13* fltkInput = nullptr;
     ge::CountingGraphicEngine* counter = nullptr;
     se::ZSoundEngineOpenAL* sound = nullptr;
+    // The shell's own start-up, frame and end; its graphics count through counter.
+    GameHost host;
 };
 
 // The moments of the start-up, each after a step, in order.
@@ -72,27 +71,26 @@ struct StartUpSteps {
 };
 
 // The shell's first draw: the input engines, then the graphics with the
-// loading screen between the font and the other two images. The loading
-// screen is finished on the spot, to tell the first drawing apart.
+// loading screen between the font and the other two images. The host loads
+// the font, draws the loading screen and loads the two others; the marks go
+// between its loads, each drawing finished on the spot to tell them apart.
 void setUpInputAndGraphics(Engines& engines, StartUpSteps& steps) {
     engines.fltkInput = new ie::InputEngineFLTK13();
-    auto* inputAdapter = new ie::ZInputEngineAdapter(engines.fltkInput);
-    inputEngine = inputAdapter;
-    openGLEngine = new ge::ZGraphicEngineOpenGL(windowWidth, windowHeight);
+    openGLEngine = new ge::ZGraphicEngineOpenGL(GameHost::viewWidth, GameHost::viewHeight);
     engines.counter = new ge::CountingGraphicEngine(openGLEngine);
-    graphicEngine = new ge::ZGraphicEngineAdapter(engines.counter, 0, 0, windowWidth, windowHeight);
-    inputAdapter->resetArea(0, 0, windowWidth, windowHeight);
-    loadTexture("Auto", ge::FontSlot, "../gfx/font.bmp");
-    glFinish();
-    steps.mark("input, graphic engine, font image");
-    graphicEngine->beginFrame();
-    graphicEngine->clear(0, 0, 0);
-    graphicEngine->drawText(40, 220, "Loading...", 0.5f, 0.5f, 0.5f, 0.94f);
-    graphicEngine->endFrame();
-    glFinish();
-    steps.mark("loading screen (the first drawing)");
-    loadTexture("Null", ge::SystemSlot, "../gfx/system.bmp");
-    loadTexture("Auto", ge::SpriteSlot, "../gfx/gfx.bmp");
+    int loads = 0;
+    const auto loadAndMark = [&](const char* alphaMode, int slot, const char* path) {
+        if (loads == 1) {
+            glFinish();
+            steps.mark("loading screen (the first drawing)");
+        }
+        loadTexture(alphaMode, slot, path);
+        if (++loads == 1) {
+            glFinish();
+            steps.mark("input, graphic engine, font image");
+        }
+    };
+    engines.host.startInputAndGraphics(*engines.fltkInput, *engines.counter, loadAndMark);
     glFinish();
     steps.mark("panel and sprite images");
 }
@@ -100,10 +98,11 @@ void setUpInputAndGraphics(Engines& engines, StartUpSteps& steps) {
 // The shell's second draw: the sound engine with the music's track, the first Game.
 void setUpSoundAndGame(Engines& engines, StartUpSteps& steps) {
     engines.sound = new se::ZSoundEngineOpenAL();
-    engines.sound->musicFiles[1] = "../sfx/music.mp3";
     steps.mark("sound engine");
-    currentGame = new Game();
-    steps.mark("first Game");
+    engines.host.startSoundAndGame(*engines.sound, [&engines](int track, const char* path) {
+        engines.sound->musicFiles[track] = path;
+    });
+    steps.mark("music track, first Game");
 }
 
 // The window's frame-rate text, drawn over every frame.
@@ -112,12 +111,9 @@ void drawFrameRate() {
 }
 
 // The first game frame as the window draws it, finished on the GPU.
-void drawFirstFrame() {
-    graphicEngine->beginFrame();
-    graphicEngine->clear(0, 0, 0);
-    gameFrame();
-    drawFrameRate();
-    graphicEngine->endFrame();
+void drawFirstFrame(Engines& engines) {
+    engines.host.drawOverFrame = drawFrameRate;
+    engines.host.playFrame();
     glFinish();
 }
 
@@ -161,7 +157,7 @@ void measureStartUp(BenchWindow& window, Engines& engines, Clock::time_point mai
     drawThroughToolkit(window, [&] { setUpSoundAndGame(engines, steps); });
     window.swap_buffers();
     drawThroughToolkit(window, [&] {
-        drawFirstFrame();
+        drawFirstFrame(engines);
         steps.mark("first game frame drawn");
     });
     window.swap_buffers();
@@ -263,8 +259,8 @@ int main(int argc, char** argv) {
     setenv("ALSOFT_DRIVERS", "null", 0);
 
     Fl::visual(FL_DOUBLE | FL_RGB);
-    const int x = (Fl::w() - windowWidth) / 2;
-    const int y = (Fl::h() - windowHeight) / 2;
+    const int x = (Fl::w() - GameHost::viewWidth) / 2;
+    const int y = (Fl::h() - GameHost::viewHeight) / 2;
     BenchWindow window(x, y);
     window.end();
     Engines engines;
@@ -273,10 +269,10 @@ int main(int argc, char** argv) {
     for (int count : zombieCounts)
         measureFrames(window, engines, count, frameCount);
     std::fflush(stdout);
-    // Like the shell's close: the engines go, the process ends.
-    delete openGLEngine;
-    openGLEngine = nullptr;
-    delete engines.sound;
-    delete engines.fltkInput;
-    return 0;
+    // The shell's close: the engines go, the process ends.
+    GameHost::endProgram({
+        [] { delete openGLEngine; },
+        [&engines] { delete engines.fltkInput; },
+        [&engines] { delete engines.sound; },
+    });
 }

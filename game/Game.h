@@ -20,6 +20,8 @@ struct Hydrant {
 };
 
 struct Zombie {
+    // Changed only by moveZombie and removed only by removeDeadZombies, which
+    // keep the placement index current.
     float x = 0;
     float y = 0;
     int animCounter = 0; // walk animation, counts down and wraps to 16

@@ -18,6 +18,13 @@ bool isPlaceFreeLinear(const Game& game, float fromX, float fromY, float dx, flo
     return true;
 }
 
+void moveZombie(Game& game, std::size_t zombieIndex, float dx, float dy) {
+    Zombie& zombie = game.zombies[zombieIndex];
+    zombie.x += dx;
+    zombie.y += dy;
+    game.placementIndex.relinkZombie(game, zombieIndex);
+}
+
 bool isPlaceFree(const Game& game, float fromX, float fromY, float dx, float dy) {
     bool free = true;
     if (usePlacementIndex && answerPlaceFreeFromIndex(game, fromX, fromY, dx, dy, free))

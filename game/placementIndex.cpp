@@ -1,6 +1,6 @@
 #include "game/placementIndex.h"
 
-#include "game/Game.h"
+#include "game/rules.h"
 
 bool usePlacementIndex = true;
 
@@ -163,11 +163,4 @@ bool answerPlaceFreeFromIndex(const Game& game, float fromX, float fromY, float 
     free = !obstacleBlocksTarget(game.playerX, game.playerY, fromX, fromY, tx, ty) &&
            !game.placementIndex.blocks(game, fromX, fromY, tx, ty);
     return true;
-}
-
-void moveZombie(Game& game, std::size_t zombieIndex, float dx, float dy) {
-    Zombie& zombie = game.zombies[zombieIndex];
-    zombie.x += dx;
-    zombie.y += dy;
-    game.placementIndex.relinkZombie(game, zombieIndex);
 }

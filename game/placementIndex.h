@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -12,18 +11,6 @@ struct Game;
 // switched off, every test is the plain loop again (the benchmarks and the
 // replay compare the two).
 extern bool usePlacementIndex;
-
-// Half the size of the box around every ground point that nothing else may enter.
-const float placementHalfWidth = 8.0f;
-const float placementHalfHeight = 4.0f;
-
-// An obstacle at (ox, oy) blocks the target (tx, ty) unless it is the mover
-// itself, recognised only by standing exactly on the mover's point.
-inline bool obstacleBlocksTarget(float ox, float oy, float fromX, float fromY, float tx, float ty) {
-    if (ox == fromX && oy == fromY)
-        return false;
-    return std::fabs(ox - tx) <= placementHalfWidth && std::fabs(oy - ty) <= placementHalfHeight;
-}
 
 // The hydrants and zombies as lists of places per cell: a cache inside the
 // Game, derived from its lists and no part of its state. Whether a zombie
@@ -57,15 +44,8 @@ private:
     std::size_t hydrantsTakenIn = 0;
 };
 
-// The plain placement test, one pass over the player, the hydrants and the
-// living zombies: the reference that the index must always agree with.
-bool isPlaceFreeLinear(const Game& game, float fromX, float fromY, float dx, float dy);
-
 // Answers the placement test from the game's index when the target lies where
 // the index's answer is exact (within 2^21 pixels of the origin): sets free and
 // returns true. Returns false, free untouched, otherwise.
 bool answerPlaceFreeFromIndex(const Game& game, float fromX, float fromY, float dx, float dy,
                               bool& free);
-
-// Moves zombie zombieIndex by (dx, dy) and its entry in the index with it.
-void moveZombie(Game& game, std::size_t zombieIndex, float dx, float dy);

@@ -8,6 +8,9 @@
 #include "game/DrawItem.h"
 #include "game/Game.h"
 
+#include <cmath>
+#include <cstddef>
+
 // gameFrame.cpp ---------------------------------------------------------------
 
 // One frame: the title screen, or the twenty steps of play. Works on
@@ -16,11 +19,29 @@ bool gameFrame();
 
 // movement.cpp ----------------------------------------------------------------
 
+// Half the size of the box around every ground point that nothing else may enter.
+const float placementHalfWidth = 8.0f;
+const float placementHalfHeight = 4.0f;
+
+// An obstacle at (ox, oy) blocks the target (tx, ty) unless it is the mover
+// itself, recognised only by standing exactly on the mover's point.
+inline bool obstacleBlocksTarget(float ox, float oy, float fromX, float fromY, float tx, float ty) {
+    if (ox == fromX && oy == fromY)
+        return false;
+    return std::fabs(ox - tx) <= placementHalfWidth && std::fabs(oy - ty) <= placementHalfHeight;
+}
+
 // True when a mover standing at (fromX, fromY) may step by (dx, dy): no
 // obstacle (the player, a hydrant, a living zombie) within 8 in x and 4 in y
 // of the target, bounds included. An obstacle exactly at (fromX, fromY) is the
 // mover itself and is passed over.
 bool isPlaceFree(const Game& game, float fromX, float fromY, float dx, float dy);
+// The plain placement test, one pass over the player, the hydrants and the
+// living zombies: the reference that the placement index must always agree with.
+bool isPlaceFreeLinear(const Game& game, float fromX, float fromY, float dx, float dy);
+// Moves zombie zombieIndex by (dx, dy) and its entry in the placement index
+// with it: with removeDeadZombies, the only way a zombie moves or goes.
+void moveZombie(Game& game, std::size_t zombieIndex, float dx, float dy);
 
 // Direction keys move the player; returns true when a direction key was held
 // (a walking frame), false after the game is over.

@@ -1,5 +1,4 @@
 #include "game/engines.h"
-#include "game/placementIndex.h"
 #include "game/rules.h"
 #include "game/sceneCulling.h"
 

@@ -1,4 +1,3 @@
-#include "game/placementIndex.h"
 #include "game/rules.h"
 #include "game/sceneCulling.h"
 

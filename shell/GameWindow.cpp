@@ -1,13 +1,9 @@
 #include "shell/GameWindow.h"
 
-#include "game/Game.h"
 #include "game/engines.h"
-#include "game/rules.h"
-#include "graphics/ZGraphicEngineAdapter.h"
 #include "graphics/ZGraphicEngineOpenGL.h"
 #include "input/InputEngineFLTK13.h"
 #include "input/ZGamepadsSDL2.h"
-#include "input/ZInputEngineAdapter.h"
 #include "input/toolkitEvents.h"
 #include "shell/engines.h"
 #include "shell/frameThread.h"
@@ -15,7 +11,6 @@
 
 #include <FL/Fl.H>
 #include <cstdio>
-#include <cstdlib>
 
 ie::InputEngineFLTK13* fltkInputEngine = nullptr;
 ie::ZGamepadsSDL2* gamepads = nullptr;
@@ -23,15 +18,20 @@ se::ZSoundEngineOpenAL* soundEngine = nullptr;
 
 namespace {
 
-const int windowWidth = 640;
-const int windowHeight = 480;
-
-ie::ZInputEngineAdapter* inputAdapter() {
-    return static_cast<ie::ZInputEngineAdapter*>(inputEngine);
+void setMusicFile(int track, const char* path) {
+    soundEngine->musicFiles[track] = path;
 }
 
-void newGame() {
-    currentGame = new Game();
+// The frame-rate read-out, over everything the game drew.
+void drawFrameRate() {
+    char text[64];
+    std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(framesPerSecond()));
+    graphicEngine->drawText(160, 0, text, 0, 1, 0, 0.94f);
+}
+
+template <typename Engine> void destroy(Engine*& engine) {
+    delete engine;
+    engine = nullptr;
 }
 
 } // namespace
@@ -43,77 +43,53 @@ void centredWindowPosition(int& x, int& y) {
         int screenX, screenY;
         Fl::screen_xywh(screenX, screenY, screenWidth, screenHeight, 0);
     }
-    x = (screenWidth - windowWidth) / 2;
-    y = (screenHeight - windowHeight) / 2;
+    x = (screenWidth - GameHost::viewWidth) / 2;
+    y = (screenHeight - GameHost::viewHeight) / 2;
 }
 
 Fl_GameWindow::Fl_GameWindow(int x, int y)
-    : Fl_Gl_Window(x, y, windowWidth, windowHeight, "Quillfest32 Drenchwick") {}
+    : Fl_Gl_Window(x, y, GameHost::viewWidth, GameHost::viewHeight, "Quillfest32 Drenchwick") {
+    host.drawOverFrame = drawFrameRate;
+}
 
-void Fl_GameWindow::setUpInput() {
+void Fl_GameWindow::makeInputEngine() {
     gamepads = new ie::ZGamepadsSDL2();
     fltkInputEngine = new ie::InputEngineFLTK13();
     fltkInputEngine->gamepads = gamepads;
     // The focus may have come before the engine existed to see it.
     if (contains(Fl::focus()))
         fltkInputEngine->applyEvent(ie::EventFocus, 0, 0, 0, 0);
-    inputEngine = new ie::ZInputEngineAdapter(fltkInputEngine);
 }
 
-void Fl_GameWindow::setUpGraphics() {
+void Fl_GameWindow::makeOpenGLEngine() {
     delete openGLEngine;
-    delete static_cast<ge::ZGraphicEngineAdapter*>(graphicEngine);
-
     int x, y;
     centredWindowPosition(x, y);
-    resize(x, y, windowWidth, windowHeight);
+    resize(x, y, GameHost::viewWidth, GameHost::viewHeight);
     openGLEngine = new ge::ZGraphicEngineOpenGL(w(), h());
-    graphicEngine = new ge::ZGraphicEngineAdapter(openGLEngine, 0, 0, windowWidth, windowHeight);
-    inputAdapter()->resetArea(0, 0, windowWidth, windowHeight);
-
-    loadTexture("Auto", ge::FontSlot, "../gfx/font.bmp");
-    graphicEngine->beginFrame();
-    graphicEngine->clear(0, 0, 0);
-    graphicEngine->drawText(40, 220, "Loading...", 0.5f, 0.5f, 0.5f, 0.94f);
-    graphicEngine->endFrame();
-    loadTexture("Null", ge::SystemSlot, "../gfx/system.bmp");
-    loadTexture("Auto", ge::SpriteSlot, "../gfx/gfx.bmp");
-}
-
-void Fl_GameWindow::setUpSound() {
-    soundEngine = new se::ZSoundEngineOpenAL();
-    soundEngine->musicFiles[1] = "../sfx/music.mp3";
 }
 
 void Fl_GameWindow::drawGameFrame() {
     if (!valid()) {
         // A new OpenGL context: the textures are gone, the game goes on.
-        setUpGraphics();
+        makeOpenGLEngine();
+        host.setUpGraphics(*openGLEngine, loadTexture);
         valid(1);
     }
-    graphicEngine->beginFrame();
-    graphicEngine->clear(0, 0, 0);
-    if (currentGame && !gameFrame()) {
-        delete currentGame;
-        newGame();
-    }
-    snapshotSeen = true;
-    char text[64];
-    std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(framesPerSecond()));
-    graphicEngine->drawText(160, 0, text, 0, 1, 0, 0.94f);
-    graphicEngine->endFrame();
+    host.playFrame();
 }
 
 void Fl_GameWindow::draw() {
     switch (startupState) {
     case 0:
-        setUpInput();
-        setUpGraphics();
+        makeInputEngine();
+        makeOpenGLEngine();
+        host.startInputAndGraphics(*fltkInputEngine, *openGLEngine, loadTexture);
         startupState = 1;
         break;
     case 1:
-        setUpSound();
-        newGame();
+        soundEngine = new se::ZSoundEngineOpenAL();
+        host.startSoundAndGame(*soundEngine, setMusicFile);
         valid(1);
         startupState = 2;
         break;
@@ -130,23 +106,12 @@ int Fl_GameWindow::handle(int event) {
 }
 
 void closeWindow(Fl_Widget*, void*) {
-    if (openGLEngine) {
-        delete openGLEngine;
-        openGLEngine = nullptr;
-    }
-    if (fltkInputEngine) {
-        delete fltkInputEngine;
-        fltkInputEngine = nullptr;
-    }
-    if (gamepads) {
-        delete gamepads;
-        gamepads = nullptr;
-    }
-    if (soundEngine) {
-        delete soundEngine;
-        soundEngine = nullptr;
-    }
-    std::fputs("goodbye\n", stdout);
-    std::fflush(stdout);
-    std::exit(0);
+    GameHost::endProgram({
+        [] { destroy(openGLEngine); },
+        [] {
+            destroy(fltkInputEngine);
+            destroy(gamepads);
+        },
+        [] { destroy(soundEngine); },
+    });
 }

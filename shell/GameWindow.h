@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/GameHost.h"
+
 #include <FL/Fl_Gl_Window.H>
 
 // The game's only window: 640 x 480, OpenGL. Its first two draws create the
@@ -11,10 +13,8 @@ public:
 
     // 0 before the first draw, 1 after it, 2 from the second draw on.
     int startupState = 0;
-    // True once a game frame has read the latest input snapshot. The frame
-    // thread takes the next snapshot only then, so that a press is never
-    // overwritten by a later snapshot before any frame has seen it.
-    bool snapshotSeen = true;
+    // The start-up, the frames and the frame thread's service of the engines.
+    GameHost host;
 
     // Start-up steps, then one frame of the game and the frame-rate read-out.
     void draw() override;
@@ -22,13 +22,15 @@ public:
     int handle(int event) override;
 
 private:
-    void setUpInput();
-    void setUpGraphics();
-    void setUpSound();
+    void makeInputEngine();
+    // Made anew, at the window's size, whenever the OpenGL context is new.
+    void makeOpenGLEngine();
     void drawGameFrame();
 };
 
 // The window's callback: destroys the engines, prints "goodbye", exits with 0.
+// The window itself is never deleted, so the host's Game and adapters go with
+// the process, as the engines would.
 void closeWindow(Fl_Widget* widget, void* data);
 
 // The position that centres the window on the primary screen.

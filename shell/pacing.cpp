@@ -1,16 +1,17 @@
 #include "shell/pacing.h"
 
-void waitForNextFrame(FramePacer& pacer, FramePacer::Clock clock, FramePacer::Sleep sleep) {
+bool isFrameDue(FramePacer& pacer, FramePacer::Clock clock) {
     if (!pacer.lastFrameTimeSet) {
         pacer.lastFrameTime = clock();
         pacer.lastFrameTimeSet = true;
     }
-    for (;;) {
-        const int now = clock();
-        if ((now - pacer.lastFrameTime) * pacer.targetFps >= 1000)
-            return;
+    const int now = clock();
+    return (now - pacer.lastFrameTime) * pacer.targetFps >= 1000;
+}
+
+void waitForNextFrame(FramePacer& pacer, FramePacer::Clock clock, FramePacer::Sleep sleep) {
+    while (!isFrameDue(pacer, clock))
         sleep();
-    }
 }
 
 void countFrame(FramePacer& pacer, FramePacer::Clock clock) {

@@ -18,8 +18,14 @@ struct FramePacer {
     std::atomic<float> fps{0.0f};
 };
 
-// Returns once (now - lastFrameTime) * targetFps >= 1000: ticks are at least
-// 17 ms apart at 60, so the rate is at most about 58.8 per second.
+// Whether the next tick is due now: (now - lastFrameTime) * targetFps >= 1000,
+// so ticks are at least 17 ms apart at 60 and the rate is at most about 58.8
+// per second. Never waits: for a shell that its platform calls back, which
+// runs a tick (countFrame first) only when this holds. The first call starts
+// the clock, so the first tick comes an interval later.
+bool isFrameDue(FramePacer& pacer, FramePacer::Clock clock);
+
+// Sleeps until isFrameDue holds: for a shell with a thread of its own.
 void waitForNextFrame(FramePacer& pacer, FramePacer::Clock clock, FramePacer::Sleep sleep);
 
 // Counts the tick; about ten times a second (at each 100 ms boundary of the

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -29,6 +31,11 @@ struct InvariantCase {
     std::function<void(Game&, InvariantHistory&)> change;
     const char* expected; // part of the report, "" when the state is legal
 };
+
+// Tests and ctest name a case by its row of the table, not by its bytes.
+void PrintTo(const InvariantCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class InvariantTest : public testing::TestWithParam<InvariantCase> {};
 

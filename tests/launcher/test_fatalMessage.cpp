@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 const char* const logPath = "/home/ann/.local/state/drenchwick/game/Log.txt";
@@ -13,6 +15,11 @@ struct LoggedErrorCase {
     const char* line;
     const char* advice; // nullptr: no advice known
 };
+
+// Tests and ctest name a case by its row of the table, not by its bytes.
+void PrintTo(const LoggedErrorCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 // Every fatal line of README's Log.txt table.
 const LoggedErrorCase loggedErrorCases[] = {

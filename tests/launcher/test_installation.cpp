@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -17,6 +19,11 @@ struct StateFolderCase {
     const char* accountHome;
     const char* expected;
 };
+
+// Tests and ctest name a case by its row of the table, not by its bytes.
+void PrintTo(const StateFolderCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const StateFolderCase stateFolderCases[] = {
     {"xdgSet", "/data/state", "/home/ann", "/home/bob", "/data/state/drenchwick"},
@@ -120,6 +127,11 @@ struct InTheWayCase {
     const char* path; // inside the state folder
     bool folder;      // a folder holding a file, else a file
 };
+
+// Tests and ctest name a case by its row of the table, not by its bytes.
+void PrintTo(const InTheWayCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const InTheWayCase inTheWayCases[] = {
     {"folderForGfx", "gfx", true},

@@ -47,6 +47,72 @@ TEST_F(PacingTest, LateTickIsNotCaughtUp) {
     EXPECT_EQ(sleeps, 17); // the next tick waits its full interval again
 }
 
+TEST_F(PacingTest, IsFrameDueOnceSeventeenMillisecondsHavePassedSinceTheLastTick) {
+    struct Case {
+        int elapsed;
+        bool due;
+    };
+    const Case cases[] = {
+        {0, false}, {1, false},  {16, false}, {17, true},
+        {18, true}, {500, true}, {-5, false}, // a clock read before the tick's own reading
+    };
+    for (const Case& c : cases) {
+        FramePacer fresh;
+        fakeNow = 1000;
+        countFrame(fresh, fakeClock);
+        fakeNow = 1000 + c.elapsed;
+        EXPECT_EQ(isFrameDue(fresh, fakeClock), c.due) << c.elapsed << " ms after the tick";
+        EXPECT_EQ(fresh.lastFrameTime, 1000) << "asking is no tick";
+    }
+}
+
+TEST_F(PacingTest, TheFirstQuestionStartsTheClock) {
+    EXPECT_FALSE(isFrameDue(pacer, fakeClock));
+    fakeNow = 1016;
+    EXPECT_FALSE(isFrameDue(pacer, fakeClock));
+    fakeNow = 1017;
+    EXPECT_TRUE(isFrameDue(pacer, fakeClock));
+}
+
+// The ticks of a shell called back by its platform every callbackMs, ticking
+// whenever one is due, over the given time.
+std::vector<int> ticksOfCallbacks(int callbackMs, int duration) {
+    FramePacer pacer;
+    std::vector<int> ticks;
+    for (fakeNow = 1000; fakeNow < 1000 + duration; fakeNow += callbackMs)
+        if (isFrameDue(pacer, fakeClock)) {
+            countFrame(pacer, fakeClock);
+            ticks.push_back(fakeNow);
+        }
+    return ticks;
+}
+
+TEST_F(PacingTest, CallbacksEveryMillisecondTickExactlyLikeTheWaitingThread) {
+    std::vector<int> waited;
+    for (;;) {
+        waitForNextFrame(pacer, fakeClock, fakeSleep);
+        if (fakeNow >= 2000)
+            break;
+        countFrame(pacer, fakeClock);
+        waited.push_back(fakeNow);
+    }
+    ASSERT_GT(waited.size(), 50u);
+    EXPECT_EQ(ticksOfCallbacks(1, 1000), waited);
+}
+
+TEST_F(PacingTest, CoarseCallbacksNeverTickCloserThanSeventeenMilliseconds) {
+    for (int callbackMs : {5, 16, 17}) {
+        const std::vector<int> ticks = ticksOfCallbacks(callbackMs, 1000);
+        ASSERT_GE(ticks.size(), 2u);
+        for (std::size_t i = 1; i < ticks.size(); ++i) {
+            EXPECT_GE(ticks[i] - ticks[i - 1], 17) << "callbacks every " << callbackMs << " ms";
+            // A due tick runs at the first callback after it is due.
+            EXPECT_LT(ticks[i] - ticks[i - 1], 17 + callbackMs)
+                << "callbacks every " << callbackMs << " ms";
+        }
+    }
+}
+
 TEST_F(PacingTest, ReadOutStartsAtZeroAndKeepsItWhenTheFirstIntervalIsEmpty) {
     EXPECT_EQ(pacer.fps.load(), 0.0f);
     fakeNow = 1090;

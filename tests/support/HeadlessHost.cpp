@@ -2,7 +2,6 @@
 
 #include "game/Game.h"
 #include "game/engines.h"
-#include "game/rules.h"
 
 #include <utility>
 
@@ -12,44 +11,38 @@ HeadlessHost::HeadlessHost(SeedOfGame seedOfGame, bool hashDraws)
     zombieClock = 0;
     graphicEngine = &graphics;
     inputEngine = &input;
-    startGame();
+    host.gameStarted = [this](Game& fresh) { seedGame(fresh); };
+    host.drawOverFrame = [this] {
+        if (drawOverFrame)
+            drawOverFrame();
+    };
+    host.afterFrame = [this](const Game& game, bool goesOn) {
+        ++frameCount;
+        if (afterFrame)
+            afterFrame(game, goesOn);
+    };
+    host.startGame();
 }
 
 HeadlessHost::HeadlessHost(SeedOfGame seedOfGame, ge::XGraphicEngine& drawWith)
     : HeadlessHost(std::move(seedOfGame)) {
-    drawing = &drawWith;
-    graphicEngine = drawing;
+    graphicEngine = &drawWith;
 }
 
 HeadlessHost::~HeadlessHost() {
-    delete currentGameOfHost;
     graphicEngine = previousGraphics;
     inputEngine = previousInput;
     currentGame = previousGame;
 }
 
-void HeadlessHost::startGame() {
-    currentGameOfHost = new Game();
+void HeadlessHost::seedGame(Game& fresh) {
     ++gameCount;
     // The constructor seeded the generator with the clock; the run's own seed replaces it.
-    seedRandom(currentGameOfHost->random, seedOfGame(gameCount));
-    currentGame = currentGameOfHost;
+    seedRandom(fresh.random, seedOfGame(gameCount));
 }
 
 bool HeadlessHost::playFrame(const HeldKeys& keys) {
-    input.step(keys);
-    drawing->beginFrame();
-    drawing->clear(0, 0, 0);
-    const bool goesOn = gameFrame();
-    if (drawOverFrame)
-        drawOverFrame();
-    drawing->endFrame();
-    ++frameCount;
-    if (afterFrame)
-        afterFrame(*currentGameOfHost, goesOn);
-    if (!goesOn) {
-        delete currentGameOfHost;
-        startGame();
-    }
-    return goesOn;
+    input.hold(keys);
+    host.serviceEngines();
+    return host.playFrame();
 }

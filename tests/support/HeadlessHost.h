@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/GameHost.h"
 #include "tests/support/HeldKeys.h"
 #include "tests/support/NullGraphicEngine.h"
 #include "tests/support/ScriptedInputEngine.h"
@@ -10,17 +11,18 @@
 struct Game;
 
 // The one headless frame loop: the game as the window runs it, frame by frame,
-// without a window. A null graphics engine (that can hash what is drawn), the
-// scripted input engine fed by the caller, and a Game that is replaced by a
-// fresh one whenever gameFrame asks for a restart. The Game's generator is
-// seeded right after every construction of a Game with the seed the host's user chooses for
-// that game, so that a run depends only on the seeds and the keys.
+// without a window, through the shells' own host (GameHost). A null graphics
+// engine (that can hash what is drawn), the scripted input engine fed by the
+// caller, and a Game that is replaced by a fresh one whenever gameFrame asks
+// for a restart. The Game's generator is seeded right after every construction
+// of a Game with the seed the host's user chooses for that game, so that a run
+// depends only on the seeds and the keys.
 class HeadlessHost {
 public:
     // The seed of the generator for the game with this number (1 for the first).
     using SeedOfGame = std::function<unsigned(int gameNumber)>;
     // Called after every frame with the Game as gameFrame left it and its
-    // answer: false when this Game ends and a fresh one follows.
+    // answer: false when this Game ended, and game() is already the fresh one.
     using AfterFrame = std::function<void(const Game& game, bool goesOn)>;
 
     // Installs the engines and a fresh Game into the game's globals. The
@@ -40,10 +42,10 @@ public:
         return [seed](int) { return seed; };
     }
 
-    // Plays one frame with these keys held: the input snapshot first, then the
-    // frame as the window draws it (drawOverFrame before its end), then
-    // afterFrame, then the restart when gameFrame returned false. Returns
-    // gameFrame's answer.
+    // Plays one frame with these keys held: the host's service between ticks
+    // (the input snapshot), then the host's frame as the window draws it: the
+    // fresh Game in place when gameFrame returned false, drawOverFrame before
+    // its end, then afterFrame. Returns gameFrame's answer.
     bool playFrame(const HeldKeys& keys);
 
     // What to do after every frame, before a restart; none by default.
@@ -54,7 +56,7 @@ public:
 
     // The current Game (a new one after each restart). A caller may assign a
     // whole Game to it, e.g. a street built for a benchmark.
-    Game& game() { return *currentGameOfHost; }
+    Game& game() { return host.game(); }
     // Frames played so far, across restarts.
     int framesPlayed() const { return frameCount; }
     // 1 for the first Game, one more for each restart.
@@ -63,14 +65,13 @@ public:
     std::uint64_t takeDrawHash() { return graphics.takeDrawHash(); }
 
 private:
-    // Constructs the next Game, seeds its generator and publishes the Game.
-    void startGame();
+    // Seeds the generator of the Game the host has just made.
+    void seedGame(Game& fresh);
 
     SeedOfGame seedOfGame;
     NullGraphicEngine graphics;
-    ge::XGraphicEngine* drawing = &graphics; // the engine the frames are drawn with
     ScriptedInputEngine input;
-    Game* currentGameOfHost = nullptr;
+    GameHost host;
     int frameCount = 0;
     int gameCount = 0;
     ge::XGraphicEngine* previousGraphics;
