@@ -35,13 +35,15 @@ const char* const usage =
     "  --kills K            score at which the bot lets the zombies win (default 60)\n"
     "  --after-restart N    frames of the next game before the bot stops (default 240)\n";
 
-bool parseNumber(const char* text, long maximum, long& value) {
+// Long long, as a long has 32 bits where the browser build runs, too few for
+// the largest seed.
+bool parseNumber(const char* text, long long maximum, long long& value) {
     char* end = nullptr;
     errno = 0;
     const long long number = std::strtoll(text, &end, 10);
     if (end == text || *end != '\0' || errno != 0 || number < 0 || number > maximum)
         return false;
-    value = static_cast<long>(number);
+    value = number;
     return true;
 }
 
@@ -49,7 +51,7 @@ bool parseOptions(int argc, char** argv, RecordOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const char* name = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        long number = 0;
+        long long number = 0;
         if (std::strcmp(name, "--bot") == 0) {
             options.bot = true;
             continue;
@@ -66,12 +68,12 @@ bool parseOptions(int argc, char** argv, RecordOptions& options) {
             continue;
         }
         const bool isSeed = std::strcmp(name, "--seed") == 0;
-        if (!parseNumber(value, isSeed ? 4294967295l : maxRecordingFrames, number))
+        if (!parseNumber(value, isSeed ? 4294967295ll : maxRecordingFrames, number))
             return false;
         if (isSeed)
             options.seed = static_cast<unsigned long>(number);
         else if (std::strcmp(name, "--frames") == 0)
-            options.frames = number;
+            options.frames = static_cast<long>(number);
         else if (std::strcmp(name, "--pass") == 0)
             options.plan.firstTriggersToPass = static_cast<int>(number);
         else if (std::strcmp(name, "--kills") == 0)
