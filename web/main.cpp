@@ -10,6 +10,7 @@
 #include "shell/pacing.h"
 #include "sound/ZSoundEngineOpenAL.h"
 #include "web/InputEngineWeb.h"
+#include "web/ZGamepadsWeb.h"
 #include "web/ZGraphicEngineWebGL.h"
 #include "web/tickBudget.h"
 
@@ -26,6 +27,7 @@ const char* const canvas = "#canvas";
 
 GameHost* host = nullptr;
 ie::InputEngineWeb* webInput = nullptr;
+ie::ZGamepadsWeb* gamepads = nullptr;
 se::ZSoundEngineOpenAL* soundEngine = nullptr;
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 
@@ -104,6 +106,8 @@ void drawTicksPerSecond() {
     destroy.input = [] {
         delete webInput;
         webInput = nullptr;
+        delete gamepads;
+        gamepads = nullptr;
     };
     destroy.sound = [] {
         delete soundEngine;
@@ -159,7 +163,9 @@ int main() {
     enterGameFolder();
 
     createContext();
+    gamepads = new ie::ZGamepadsWeb();
     webInput = new ie::InputEngineWeb(canvas);
+    webInput->gamepads = gamepads;
     // The page gives the canvas the focus before it calls main.
     webInput->applyEvent(ie::EventFocus, 0, 0, 0, 0);
     webGLEngine = new ge::ZGraphicEngineWebGL(GameHost::viewWidth, GameHost::viewHeight);

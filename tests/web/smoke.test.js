@@ -254,6 +254,61 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
   }
 });
 
+// A game pad of the standard layout plays as the desktop's pads do: Start is
+// SPACE, the left stick walks. A pad of another layout is left alone. The
+// page's Gamepad API is given one pad whose buttons and axes the test sets.
+test("a game pad starts the game and walks; a pad of unknown layout does nothing", async () => {
+  const browser = await launch([...softwareWebGL, ...quietBrowser]);
+  try {
+    const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+    const pageErrors = [];
+    page.on("pageerror", (error) => pageErrors.push(error.message));
+    await page.addInitScript(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+      window.testPad = { mapping: "", buttons, axes: [0, 0, 0, 0] };
+      navigator.getGamepads = () => [{
+        id: "test pad", index: 0, connected: true, timestamp: performance.now(),
+        mapping: window.testPad.mapping, buttons: window.testPad.buttons, axes: window.testPad.axes,
+      }];
+    });
+    await page.goto(address);
+    await page.click("#cover");
+    const title = await waitForPicture(page, "pad-title.png", (p) => countPixels(p, lit) > 2000,
+      "the title screen");
+    const playTicks = (count) => page.evaluate((n) => new Promise((resolve) => {
+      const until = Module._ticksPlayed() + n;
+      const frame = () => (Module._ticksPlayed() >= until ? resolve() : requestAnimationFrame(frame));
+      requestAnimationFrame(frame);
+    }), count);
+    const pressStart = (pressed) => page.evaluate((down) => {
+      window.testPad.buttons[9] = { pressed: down, value: down ? 1 : 0 };
+    }, pressed);
+
+    // An unknown layout's button 9 could be anything: the title stays.
+    await pressStart(true);
+    await playTicks(20);
+    await pressStart(false);
+    await playTicks(5);
+    assert.strictEqual(differingPixels(await canvasPicture(page, "pad-unknown.png"), title, 24), 0,
+      "a pad of unknown layout started the game");
+
+    await page.evaluate(() => { window.testPad.mapping = "standard"; });
+    await pressStart(true);
+    await playTicks(5);
+    await pressStart(false);
+    const street = await waitForPicture(page, "pad-street.png",
+      (p) => differingPixels(p, title) > 10000, "the street after Start");
+    await page.evaluate(() => { window.testPad.axes[0] = -1; });
+    await playTicks(30);
+    await page.evaluate(() => { window.testPad.axes[0] = 0; });
+    assert.ok(differingPixels(await canvasPicture(page, "pad-walked.png"), street, 24) > 50,
+      "the stick moved nothing");
+    assert.deepStrictEqual(pageErrors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 // A fatal error does not leave a frozen or blank page: the panel shows the
 // log line. A browser without WebGL is the error every player can meet.
 test("without WebGL the error panel shows the fatal line", async () => {
