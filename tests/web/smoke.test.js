@@ -329,6 +329,29 @@ test("without WebGL the error panel shows the fatal line", async () => {
   }
 });
 
+test("the canvas grows by whole multiples, on whole pixels, where the window has room", async () => {
+  const browser = await launch([...softwareWebGL, ...quietBrowser]);
+  try {
+    const sizes = [
+      { window: [900, 700], canvas: [640, 480] },
+      { window: [1400, 1100], canvas: [1280, 960] },
+      { window: [2100, 1600], canvas: [1920, 1440] },
+    ];
+    for (const size of sizes) {
+      const page = await browser.newPage({
+        viewport: { width: size.window[0], height: size.window[1] },
+      });
+      await page.goto(address);
+      const box = await page.locator("#canvas").boundingBox();
+      assert.deepStrictEqual([box.width, box.height], size.canvas, `window ${size.window}`);
+      assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `canvas at ${box.x}, ${box.y}`);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
 test("a touch-only device is told that the game needs a keyboard or a game pad", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
