@@ -34,6 +34,7 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 // 0: the loading screen is up; 1: the sound and the first Game are made; 2: playing.
 int startupState = 0;
 bool hidden = false;
+bool contextRestored = false;
 TickBudget ticks;
 FramePacer pacer;
 int ticksRun = 0;
@@ -87,6 +88,27 @@ EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
     return EM_FALSE;
 }
 
+// The browser may take the WebGL context away (a driver reset, too many
+// contexts) and give a fresh one back: the textures are gone, the game goes
+// on. Asking for it back is preventing the loss's default.
+EM_BOOL onContextLost(int, const void*, void*) {
+    logMessage("The WebGL context is lost.", "GE");
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    contextRestored = true;
+    return EM_FALSE;
+}
+
+// In the loop, like every other step that may end the program with an error.
+void setUpGraphicsAgain() {
+    contextRestored = false;
+    delete webGLEngine;
+    webGLEngine = new ge::ZGraphicEngineWebGL(GameHost::viewWidth, GameHost::viewHeight);
+    host->setUpGraphics(*webGLEngine, loadWebGLTexture);
+}
+
 void drawTicksPerSecond() {
     char text[64];
     std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(pacer.fps.load()));
@@ -123,6 +145,8 @@ void animationFrame() {
         endGame();
     if (hidden)
         return;
+    if (contextRestored)
+        setUpGraphicsAgain();
     switch (startupState) {
     case 0:
         // The loading screen has been on the canvas for one animation frame.
@@ -173,6 +197,8 @@ int main() {
     host->startInputAndGraphics(*webInput, *webGLEngine, loadWebGLTexture);
     host->drawOverFrame = drawTicksPerSecond;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
+    emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_FALSE, onContextRestored);
 
     emscripten_set_main_loop(animationFrame, 0, 1);
     return 0;

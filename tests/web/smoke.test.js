@@ -309,6 +309,39 @@ test("a game pad starts the game and walks; a pad of unknown layout does nothing
   }
 });
 
+// The browser may take the WebGL context away and give it back: the textures
+// are loaded again and the game shows as before.
+test("a lost WebGL context comes back with the game's pictures", async () => {
+  const browser = await launch([...softwareWebGL, ...quietBrowser]);
+  try {
+    const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+    const pageErrors = [];
+    page.on("pageerror", (error) => pageErrors.push(error.message));
+    await page.goto(address);
+    await page.click("#cover");
+    const desktopTitle = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
+    const isTitle = (p) => differingPixels(p, desktopTitle, 24) === 0;
+    await waitForPicture(page, "context-before.png", isTitle, "the title screen");
+
+    const lost = page.waitForEvent("console",
+      { predicate: (m) => m.text() === "GE.message: The WebGL context is lost.", timeout });
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById("canvas").getContext("webgl")
+        .getExtension("WEBGL_lose_context");
+      window.loseContext.loseContext();
+    });
+    await lost;
+    const reloaded = page.waitForEvent("console",
+      { predicate: (m) => m.text() === "GE.message: Texture ../gfx/gfx.bmp is loaded.", timeout });
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await reloaded;
+    await waitForPicture(page, "context-restored.png", isTitle, "the title screen again");
+    assert.deepStrictEqual(pageErrors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 // A fatal error does not leave a frozen or blank page: the panel shows the
 // log line. A browser without WebGL is the error every player can meet.
 test("without WebGL the error panel shows the fatal line", async () => {
