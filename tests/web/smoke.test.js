@@ -248,6 +248,11 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
     await page.screenshot({ path: path.join(screenshots, "ended.png") });
 
     assert.ok(lines.some((line) => line === "Drenchwick"), "no banner in the console");
+    // The engines are released in the desktop's order before the last line.
+    const ending = lines.slice(lines.indexOf("GE.message: Graphic Engine is destroyed."));
+    assert.deepStrictEqual(ending.filter((line) => !line.startsWith("SE.message: Killing")),
+      ["GE.message: Graphic Engine is destroyed.", "SE.message: Sound Engine is destroyed!",
+        "goodbye"]);
     assert.deepStrictEqual(problems, []);
   } finally {
     await browser.close();
