@@ -119,8 +119,6 @@ void drawTicksPerSecond() {
     emscripten_cancel_main_loop();
     GameHost::EngineDestroyers destroy;
     destroy.graphics = [] {
-        delete host;
-        host = nullptr;
         delete webGLEngine;
         webGLEngine = nullptr;
         emscripten_webgl_destroy_context(context);

@@ -219,6 +219,12 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
       for (const key of keys) await page.keyboard.up(key);
     }
 
+    // A page taller than the window scrolls with the arrows and space, unless
+    // the game keeps them: make it so, and see that it stays where it is.
+    await page.evaluate(() => {
+      document.documentElement.style.height = "3000px";
+      document.body.style.height = "3000px";
+    });
     await holdKeys(["Space"], 3);
     const street = await waitForPicture(page, "street.png",
       (p) => differingPixels(p, title) > 10000, "the street after SPACE");
