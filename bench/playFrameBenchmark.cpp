@@ -8,7 +8,7 @@
 #include "game/placementIndex.h"
 #include "game/rules.h"
 #include "game/sceneCulling.h"
-#include "tests/support/HeadlessHost.h"
+#include "headless/HeadlessHost.h"
 
 #include <benchmark/benchmark.h>
 

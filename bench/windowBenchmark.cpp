@@ -11,11 +11,11 @@
 #include "bench/longRunStreet.h"
 #include "game/engines.h"
 #include "graphics/ZGraphicEngineOpenGL.h"
+#include "headless/CountingGraphicEngine.h"
+#include "headless/HeadlessHost.h"
 #include "input/InputEngineFLTK13.h"
 #include "shell/GameHost.h"
 #include "sound/ZSoundEngineOpenAL.h"
-#include "tests/support/CountingGraphicEngine.h"
-#include "tests/support/HeadlessHost.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>

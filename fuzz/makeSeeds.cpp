@@ -3,8 +3,8 @@
 // format, so the fuzzer starts from every path of the decoder.
 // Usage: make-fuzz-seeds DIRECTORY
 
+#include "fixtures/bitmapFiles.h"
 #include "graphics/TextureImage.h"
-#include "tests/support/bitmapFiles.h"
 
 #include <cstdio>
 #include <string>

@@ -13,8 +13,8 @@
 // differs from what libmpg123 makes of the whole file, or a restart that goes
 // otherwise than the first start stops the fuzzer, as does a sanitizer report.
 
+#include "fixtures/soundTestSupport.h"
 #include "fuzz/MemoryFile.h"
-#include "tests/sound/soundTestSupport.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "soak/soakRun.h"
 
 #include "game/Game.h"
+#include "headless/HeadlessHost.h"
+#include "headless/RandomPlayer.h"
+#include "headless/StateHash.h"
+#include "headless/gameInvariants.h"
 #include "soak/memoryUse.h"
-#include "tests/support/HeadlessHost.h"
-#include "tests/support/RandomPlayer.h"
-#include "tests/support/gameInvariants.h"
-#include "tools/replay/StateHash.h"
 
 #include <algorithm>
 #include <ostream>

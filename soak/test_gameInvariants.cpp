@@ -2,8 +2,8 @@
 // states at the bounds pass, and a short seeded soak passes and replays exactly.
 
 #include "game/Game.h"
+#include "headless/gameInvariants.h"
 #include "soak/soakRun.h"
-#include "tests/support/gameInvariants.h"
 
 #include <gtest/gtest.h>
 

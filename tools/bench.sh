@@ -7,11 +7,19 @@
 #      at 1,000 and 10,000 zombies (median, 99th percentile, quads and texture
 #      switches per frame);
 #   3. the real program's start-up, from launch to its first game frame on
-#      screen, timed from outside over a few launches.
+#      screen, timed from outside over a few launches;
+#   4. the engines' own costs: bitmap decoding and text layout, a tick's input
+#      snapshot with and without game pads, the music stream's service.
 # Usage: tools/bench.sh   (the `bench` preset, build-bench; BENCH_FILTER=REGEX
 # to pass a filter to drenchwick-bench, BENCH_LAUNCHES=N for part 3, default 7)
+#        tools/bench.sh --list   names every benchmark program and what it times
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ "${1:-}" = --list ]; then
+  # bench/CMakeLists.txt's heading lists them, one a line.
+  sed -n 's/^#   \(drenchwick-[a-z-]*\) */\1\t/p' "$root/bench/CMakeLists.txt"
+  exit 0
+fi
 build="$root/build-bench"
 launches=${BENCH_LAUNCHES:-7}
 
@@ -58,3 +66,11 @@ for launch in $(seq 1 "$launches"); do
 done
 printf '%s\n' "${times[@]}" | sort -n |
   awk '{ t[NR] = $1 } END { printf "  median %d ms, fastest %d ms, slowest %d ms\n", t[int((NR + 1) / 2)], t[1], t[NR] }'
+
+echo
+echo "== 4. the engines' own costs"
+for program in drenchwick-graphics-bench drenchwick-gamepad-bench drenchwick-music-bench; do
+  echo "-- $program"
+  "$build/bench/$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true |
+    grep -v '\.message: '
+done

@@ -1,7 +1,7 @@
 #include "game/engines.h"
 #include "game/rules.h"
-#include "tests/support/RecordingGraphicEngine.h"
-#include "tests/support/ScriptedInputEngine.h"
+#include "headless/RecordingGraphicEngine.h"
+#include "headless/ScriptedInputEngine.h"
 
 #include <gtest/gtest.h>
 

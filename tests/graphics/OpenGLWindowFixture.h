@@ -3,9 +3,9 @@
 // A fixture for tests of the OpenGL engine in a real window (run under Xvfb):
 // one window per test suite, a fresh engine per test in a temporary folder,
 // and images written as bitmaps and loaded into slots.
+#include "fixtures/bitmapFiles.h"
 #include "graphics/ZGraphicEngineOpenGL.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tests/support/bitmapFiles.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>

@@ -1,5 +1,5 @@
 #include "graphics/ZGraphicEngineAdapter.h"
-#include "tests/support/RecordingGraphicEngine.h"
+#include "headless/RecordingGraphicEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "graphics/TextLayout.h"
-#include "tests/support/RecordingGraphicEngine.h"
+#include "headless/RecordingGraphicEngine.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "fixtures/bitmapFiles.h"
 #include "graphics/TextureImage.h"
 #include "tests/support/TemporaryDirectory.h"
-#include "tests/support/bitmapFiles.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Game pads beside the keyboard, with SDL's virtual joysticks standing in for
 // real pads in this process: no /dev/input, no window.
+#include "fixtures/VirtualPad.h"
 #include "input/InputEngineCore.h"
 #include "input/ZGamepadsSDL2.h"
 #include "input/toolkitEvents.h"
-#include "tests/input/VirtualPad.h"
 
 #include <gtest/gtest.h>
 

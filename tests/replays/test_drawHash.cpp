@@ -3,7 +3,7 @@
 // cover no pixel of the logical screen must not.
 
 #include "graphics/XGraphicEngine.h"
-#include "tests/support/NullGraphicEngine.h"
+#include "headless/NullGraphicEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "game/Game.h"
 #include "game/engines.h"
-#include "tests/support/HeadlessHost.h"
-#include "tests/support/RandomKeys.h"
-#include "tests/support/RecordingGraphicEngine.h"
+#include "headless/HeadlessHost.h"
+#include "headless/RandomKeys.h"
+#include "headless/RecordingGraphicEngine.h"
 #include "tools/replay/StateSummary.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The scripted input engine answers the game's queries from the held keys it
 // is fed, one snapshot per update, as the window's input engine does.
 
-#include "tests/support/ScriptedInputEngine.h"
+#include "headless/ScriptedInputEngine.h"
 
 #include <gtest/gtest.h>
 

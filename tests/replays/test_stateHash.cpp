@@ -3,8 +3,8 @@
 // states must hash equal.
 
 #include "game/Game.h"
-#include "tests/support/Fnv1aHash.h"
-#include "tools/replay/StateHash.h"
+#include "headless/Fnv1aHash.h"
+#include "headless/StateHash.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // their formatting must stay put.
 
 #include "game/Game.h"
-#include "tools/replay/StateHash.h"
+#include "headless/StateHash.h"
 #include "tools/replay/StateSummary.h"
 
 #include <gtest/gtest.h>

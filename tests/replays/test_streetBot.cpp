@@ -3,8 +3,8 @@
 // very same state.
 
 #include "game/Game.h"
-#include "tests/support/HeadlessHost.h"
-#include "tests/support/StreetBot.h"
+#include "headless/HeadlessHost.h"
+#include "headless/StreetBot.h"
 #include "tools/replay/InputRecording.h"
 #include "tools/replay/StateSummary.h"
 

@@ -5,10 +5,10 @@
 #include "game/Game.h"
 #include "game/engines.h"
 #include "graphics/ZGraphicEngineAdapter.h"
+#include "headless/RecordingSoundEngine.h"
 #include "input/ZInputEngineAdapter.h"
 #include "shell/GameHost.h"
 #include "tests/support/InstalledEngines.h"
-#include "tests/support/RecordingSoundEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The engine's life cycle, the volume rule and the effect sounds, on OpenAL
 // Soft's null backend.
 
+#include "fixtures/soundTestSupport.h"
 #include "sound/ZSoundOpenAL.h"
-#include "tests/sound/soundTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the music stream really plays, captured by OpenAL Soft's wave backend
 // into a WAV file (16-bit stereo at 44100 Hz) and analysed.
 
-#include "tests/sound/soundTestSupport.h"
+#include "fixtures/soundTestSupport.h"
 
 #include <gtest/gtest.h>
 

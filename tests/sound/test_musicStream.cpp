@@ -2,7 +2,7 @@
 // formats, the whole stream reaching the queue, the end of a track and its
 // restart, damaged and unplayable files.
 
-#include "tests/sound/soundTestSupport.h"
+#include "fixtures/soundTestSupport.h"
 
 #include <gtest/gtest.h>
 

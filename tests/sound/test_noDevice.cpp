@@ -1,7 +1,7 @@
 // Without any audio device (OpenAL Soft asked for a backend it does not have),
 // making the engine is a fatal error.
 
-#include "tests/sound/soundTestSupport.h"
+#include "fixtures/soundTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "game/Game.h"
 #include "game/engines.h"
-#include "tests/support/RecordingGraphicEngine.h"
-#include "tests/support/ScriptedInputEngine.h"
+#include "headless/RecordingGraphicEngine.h"
+#include "headless/ScriptedInputEngine.h"
 
 // Puts a recording graphics engine, a scripted input engine and a game into
 // the globals the rules use, and puts the previous ones back when it goes, so

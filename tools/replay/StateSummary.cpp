@@ -1,7 +1,7 @@
 #include "tools/replay/StateSummary.h"
 
 #include "game/Game.h"
-#include "tools/replay/StateHash.h"
+#include "headless/StateHash.h"
 
 #include <cstdio>
 

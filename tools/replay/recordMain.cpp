@@ -1,9 +1,9 @@
 // drenchwick-record: makes a recorded run by playing the game's frames with
 // keys chosen by the street bot or drawn at random, and writes the keys.
 
-#include "tests/support/HeadlessHost.h"
-#include "tests/support/RandomKeys.h"
-#include "tests/support/StreetBot.h"
+#include "headless/HeadlessHost.h"
+#include "headless/RandomKeys.h"
+#include "headless/StreetBot.h"
 #include "tools/replay/InputRecording.h"
 
 #include <cerrno>

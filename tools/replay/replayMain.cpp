@@ -4,7 +4,7 @@
 #include "game/placementIndex.h"
 #include "game/rules.h"
 #include "game/sceneCulling.h"
-#include "tests/support/HeadlessHost.h"
+#include "headless/HeadlessHost.h"
 #include "tools/replay/InputRecording.h"
 #include "tools/replay/StateSummary.h"
 

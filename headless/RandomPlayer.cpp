@@ -1,4 +1,4 @@
-#include "tests/support/RandomPlayer.h"
+#include "headless/RandomPlayer.h"
 
 #include "game/Game.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/HeldKeys.h"
+#include "headless/HeldKeys.h"
 
 #include <random>
 

@@ -1,7 +1,7 @@
-#include "tools/replay/StateHash.h"
+#include "headless/StateHash.h"
 
 #include "game/Game.h"
-#include "tests/support/Fnv1aHash.h"
+#include "headless/Fnv1aHash.h"
 
 // Field by field in the order of game/Game.h (the generator included, so a
 // draw more or less shows at once): a field added there must be

@@ -1,4 +1,4 @@
-#include "tests/support/HeadlessHost.h"
+#include "headless/HeadlessHost.h"
 
 #include "game/Game.h"
 #include "game/engines.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "headless/HeldKeys.h"
+#include "headless/NullGraphicEngine.h"
+#include "headless/ScriptedInputEngine.h"
 #include "shell/GameHost.h"
-#include "tests/support/HeldKeys.h"
-#include "tests/support/NullGraphicEngine.h"
-#include "tests/support/ScriptedInputEngine.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "tests/support/RandomKeys.h"
+#include "headless/RandomKeys.h"
 
 namespace {
 

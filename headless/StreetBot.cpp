@@ -1,4 +1,4 @@
-#include "tests/support/StreetBot.h"
+#include "headless/StreetBot.h"
 
 #include "game/Game.h"
 #include "input/XInputEngine.h"

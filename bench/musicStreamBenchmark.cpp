@@ -1,8 +1,8 @@
 // How long the music holds the frame thread (and with it the toolkit lock):
 // starting a track, the idle service of a tick, and refilling both buffers.
-// Run: ALSOFT_DRIVERS=null ./sound_benchmarks (from a folder where Log.txt may grow).
+// Run: ALSOFT_DRIVERS=null ./bench/drenchwick-music-bench (from a folder where Log.txt may grow).
 
-#include "tests/sound/soundTestSupport.h"
+#include "fixtures/soundTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/HeldKeys.h"
-#include "tests/support/StreetBot.h"
+#include "headless/HeldKeys.h"
+#include "headless/StreetBot.h"
 
 #include <optional>
 #include <random>

@@ -1,10 +1,10 @@
 // The cost of one input snapshot, the frame thread's update at every tick:
 // the keyboard alone, then with SDL's pads and none, one or two virtual pads
 // plugged in, each holding a button and a stick. Prints figures; asserts nothing.
+#include "fixtures/VirtualPad.h"
 #include "input/InputEngineCore.h"
 #include "input/ZGamepadsSDL2.h"
 #include "input/toolkitEvents.h"
-#include "tests/input/VirtualPad.h"
 
 #include <benchmark/benchmark.h>
 

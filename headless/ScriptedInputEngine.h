@@ -1,7 +1,7 @@
 #pragma once
 
+#include "headless/HeldKeys.h"
 #include "input/XInputEngine.h"
-#include "tests/support/HeldKeys.h"
 
 // The input engine of every test, tool and benchmark that runs without a
 // window: fed the held keys of each frame, it takes a snapshot on update() as

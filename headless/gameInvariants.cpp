@@ -1,4 +1,4 @@
-#include "tests/support/gameInvariants.h"
+#include "headless/gameInvariants.h"
 
 #include "game/Game.h"
 

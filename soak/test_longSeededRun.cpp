@@ -1,6 +1,6 @@
 // A long seeded run of whole games: the soak's run (the headless host, the
 // random player, the invariant checker after every frame of play) as part of
-// the game's tests, on a seed of its own.
+// the tests, on a seed of its own.
 
 #include "soak/soakRun.h"
 

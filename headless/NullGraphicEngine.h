@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/XGraphicEngine.h"
-#include "tests/support/Fnv1aHash.h"
+#include "headless/Fnv1aHash.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // Prints the cost of the graphics work done per load and per frame.
+#include "fixtures/bitmapFiles.h"
 #include "graphics/TextLayout.h"
 #include "graphics/TextureImage.h"
-#include "tests/support/RecordingGraphicEngine.h"
-#include "tests/support/bitmapFiles.h"
+#include "headless/RecordingGraphicEngine.h"
 
 #include <benchmark/benchmark.h>
 
