@@ -7,7 +7,6 @@
 #include "input/toolkitEvents.h"
 #include "shell/GameHost.h"
 #include "shell/log.h"
-#include "shell/pacing.h"
 #include "sound/ZSoundEngineOpenAL.h"
 #include "web/InputEngineWeb.h"
 #include "web/ZGamepadsWeb.h"
@@ -36,12 +35,8 @@ int startupState = 0;
 bool hidden = false;
 bool contextRestored = false;
 TickBudget ticks;
-FramePacer pacer;
+TickRate rate;
 int ticksRun = 0;
-
-int millisecondClock() {
-    return int(emscripten_get_now());
-}
 
 // The data lies one level up, in /game/gfx and /game/sfx, as beside the
 // desktop's build folder; the log goes beside the program.
@@ -83,8 +78,10 @@ void pauseSound(bool pause) {
 EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     hidden = event->hidden;
     pauseSound(hidden);
-    if (!hidden)
+    if (!hidden) {
         restartTicks(ticks);
+        restartRate(rate);
+    }
     return EM_FALSE;
 }
 
@@ -111,7 +108,7 @@ void setUpGraphicsAgain() {
 
 void drawTicksPerSecond() {
     char text[64];
-    std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(pacer.fps.load()));
+    std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(rate.perSecond));
     graphicEngine->drawText(160, 0, text, 0, 1, 0, 0.94f);
 }
 
@@ -161,8 +158,9 @@ void animationFrame() {
     default:
         break;
     }
-    for (int tick = takeTicks(ticks, emscripten_get_now()); tick > 0; --tick) {
-        countFrame(pacer, millisecondClock);
+    const double now = emscripten_get_now();
+    for (int tick = takeTicks(ticks, now); tick > 0; --tick) {
+        countTick(rate, now);
         host->serviceEngines();
         host->playFrame();
         ++ticksRun;

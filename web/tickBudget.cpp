@@ -23,3 +23,22 @@ void restartTicks(TickBudget& ticks) {
     ticks.budget = 0;
     ticks.started = false;
 }
+
+void countTick(TickRate& rate, double now) {
+    if (!rate.started) {
+        rate.started = true;
+        rate.windowStart = now;
+        rate.ticks = 0;
+    }
+    const double elapsed = now - rate.windowStart;
+    if (elapsed >= TickRate::windowMilliseconds) {
+        rate.perSecond = float(double(rate.ticks) * 1000 / elapsed);
+        rate.windowStart = now;
+        rate.ticks = 0;
+    }
+    rate.ticks += 1;
+}
+
+void restartRate(TickRate& rate) {
+    rate.started = false;
+}

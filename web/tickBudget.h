@@ -25,3 +25,24 @@ int takeTicks(TickBudget& ticks, double now);
 // Forgets the budget and the previous frame's time, so that the time spent in
 // the background is not made up for when the page is shown again.
 void restartTicks(TickBudget& ticks);
+
+// The read-out's ticks per second. The ticks of a page come in bunches, one
+// or two per animation frame, so the desktop's count over every tenth of a
+// second would swing between 50 and 70; counted over whole seconds it reads
+// the pace.
+struct TickRate {
+    static constexpr double windowMilliseconds = 1000;
+
+    int ticks = 0;          // since windowStart
+    double windowStart = 0; // clock reading
+    bool started = false;
+    float perSecond = 0; // of the last whole window; 0 before the first
+};
+
+// Counts a tick run at now; once a window's time has passed, perSecond
+// becomes its ticks per second and a new window starts.
+void countTick(TickRate& rate, double now);
+
+// Starts a new window at the next tick: the time in the background is no
+// part of the rate.
+void restartRate(TickRate& rate);

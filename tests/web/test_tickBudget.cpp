@@ -81,4 +81,38 @@ TEST(TickBudget, ARestartForgetsTheTimeAway) {
     EXPECT_EQ(takeTicks(ticks, 61017), 1);
 }
 
+// The ticks of a 60 Hz display paced by the budget read as the budget's pace,
+// every second the same, where the desktop's tenths of a second would swing.
+TEST(TickRate, ReadsThePaceOfBunchedTicks) {
+    TickBudget ticks;
+    TickRate rate;
+    std::vector<float> readings; // in the middle of every second
+    for (int frame = 0; frame <= 60 * 5; ++frame) {
+        const double now = frame * 1000.0 / 60;
+        for (int tick = takeTicks(ticks, now); tick > 0; --tick)
+            countTick(rate, now);
+        if (frame % 60 == 30)
+            readings.push_back(rate.perSecond);
+    }
+    ASSERT_EQ(readings.size(), 5u);
+    EXPECT_EQ(readings[0], 0.0f) << "a reading before a whole second";
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+        EXPECT_GE(readings[i], 57.5f) << "second " << i;
+        EXPECT_LE(readings[i], 60.0f) << "second " << i;
+    }
+}
+
+TEST(TickRate, LeavesTheTimeAwayOut) {
+    TickRate rate;
+    for (int tick = 0; tick < 60; ++tick)
+        countTick(rate, tick * 17.0);
+    countTick(rate, 1020); // a second has passed: 60 ticks in 1020 ms
+    EXPECT_FLOAT_EQ(rate.perSecond, float(60 * 1000.0 / 1020));
+    restartRate(rate);
+    // A minute in the background, then the same pace again.
+    for (int tick = 0; tick <= 60; ++tick)
+        countTick(rate, 61020 + tick * 17.0);
+    EXPECT_FLOAT_EQ(rate.perSecond, float(60 * 1000.0 / 1020));
+}
+
 } // namespace
