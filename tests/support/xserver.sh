@@ -9,6 +9,13 @@
 #   x_wait_for_window SECONDS TITLE   sets WINDOW, or returns 1
 #   x_focus ID                        input goes to it (Xvfb has no window manager)
 #   x_stop                            ends the server
+#   start_xvfb [DELAY RATE]           x_start with key auto-repeat on; a failure
+#                                     ends the script (for test scripts)
+#   wait_for_exit SECONDS             waits for the program GAME_PID; sets EXIT_CODE
+#
+# GAME_WINDOW_TITLE is the title of the game's window (shell/GameWindow.cpp).
+
+GAME_WINDOW_TITLE="Quillfest32 Drenchwick"
 
 # wait_until SECONDS COMMAND...: polls the command every 0.1 s.
 wait_until() {
@@ -60,3 +67,29 @@ x_wait_for_window() {
 }
 
 x_focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+
+# start_xvfb [DELAY RATE]: a private server with key auto-repeat on, as on a
+# player's desktop (DELAY and RATE as xset takes them). A test cannot go on
+# without it, so a failure ends the script, whose EXIT trap cleans up.
+start_xvfb() {
+  x_start || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+  x_key_repeat on "$@" || { echo "FAIL: cannot turn key auto-repeat on" >&2; exit 1; }
+}
+
+# wait_for_exit SECONDS: waits for the program whose id is GAME_PID to end and
+# sets EXIT_CODE to its exit code. When it still runs after SECONDS, it is
+# stopped, EXIT_CODE is 999 (no exit code) and the return is 1. GAME_PID is
+# emptied either way.
+wait_for_exit() {
+  local status=0
+  if wait_until "$1" eval '! kill -0 "$GAME_PID"'; then
+    wait "$GAME_PID"
+    EXIT_CODE=$?
+  else
+    kill "$GAME_PID" 2>/dev/null
+    EXIT_CODE=999
+    status=1
+  fi
+  GAME_PID=
+  return $status
+}
