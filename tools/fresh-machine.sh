@@ -74,7 +74,7 @@ install_window_tools() {
 # The play command builds first, so the window may take many minutes.
 play_from_readme() {
   fresh_root_run "$machine" env PROJECT="$project" PLAY_COMMAND="$play_command" bash -c '
-    source "$PROJECT/tests/support/xserver.sh"
+    source "$PROJECT/fixtures/xserver.sh"
     x_start || exit 1
     trap x_stop EXIT
     cd "$PROJECT"
@@ -119,7 +119,7 @@ check_package() {
   fresh_root_make "$package" &&
     mkdir -p "$package/check" &&
     cp "$work"/drenchwick_*.deb "$source_root/tests/package/checkInstalled.sh" \
-      "$source_root/tests/support/xserver.sh" "$package/check/" &&
+      "$source_root/fixtures/xserver.sh" "$package/check/" &&
     fresh_root_run "$package" bash /check/checkInstalled.sh "/check/$(basename "$work"/drenchwick_*.deb)" \
       /check/artefacts
   local status=$?

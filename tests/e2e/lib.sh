@@ -7,7 +7,7 @@
 
 set -u
 E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$E2E_DIR/../support/xserver.sh"
+source "$E2E_DIR/../../fixtures/xserver.sh"
 
 fail() {
   echo "FAIL: $*" >&2

@@ -8,7 +8,7 @@
 #
 # Every wait polls with a generous time-out; the only fixed pause is the hold.
 set -u
-source "$(dirname "$0")/../support/xserver.sh"
+source "$(dirname "$0")/../../fixtures/xserver.sh"
 probe=$1
 scenario=$2
 work=$(mktemp -d /tmp/drenchwick-input-XXXXXX)

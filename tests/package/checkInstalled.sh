@@ -8,10 +8,10 @@
 # Usage: checkInstalled.sh PACKAGE.deb ARTEFACTS_DIR   (as root; ends with PASS or FAIL)
 #
 # The bare machine has the package, this script and the X helper beside it
-# (tests/support/xserver.sh in the tree), not the project's tree.
+# (fixtures/xserver.sh in the tree), not the project's tree.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -f "$here/xserver.sh" ]; then source "$here/xserver.sh"; else source "$here/../support/xserver.sh"; fi
+if [ -f "$here/xserver.sh" ]; then source "$here/xserver.sh"; else source "$here/../../fixtures/xserver.sh"; fi
 
 if [ $# -ne 2 ] || [ ! -f "$1" ]; then
   echo "usage: $0 PACKAGE.deb ARTEFACTS_DIR" >&2
