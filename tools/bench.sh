@@ -34,7 +34,7 @@ echo "== 1. frame of play without a window (drenchwick-bench)"
   ${BENCH_FILTER:+--benchmark_filter="$BENCH_FILTER"}
 
 # An X server of our own.
-source "$root/tests/support/xserver.sh"
+source "$root/fixtures/xserver.sh"
 x_start
 trap 'x_stop; rm -f "$build/first-frame.time"' EXIT
 # No sound card is needed: OpenAL Soft's null backend plays into nothing.

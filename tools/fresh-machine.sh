@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Proves the README's set-up on a machine that has nothing installed: a
-# minimal Debian 12 root made fresh with mmdebstrap, the committed files of
-# this checkout copied in (git archive HEAD), and inside it, in this order:
+# minimal Debian 12 root made fresh with mmdebstrap, this tree copied in
+# (tools/copy-tree.sh: the committed files of a checkout, else the tree less
+# its build folders), and inside it, in this order:
 #   1. only what this check needs to watch a window: xvfb, xauth, xdotool
 #   2. the README's play command as the README writes it, under an Xvfb, with
 #      ALSOFT_DRIVERS=null as the README says for machines without a sound
@@ -28,32 +29,17 @@ trap fresh_root_remove_all EXIT
 artefacts=${ARTEFACTS:-$source_root/build/artefacts/fresh-machine}
 mkdir -p "$artefacts"
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/drenchwick-fresh-XXXXXX")
-steps=()
-failed=0
+steps_label="fresh machine: "
+source "$source_root/tools/steps.sh"
 
-# step NAME COMMAND...: runs one step with its time; a failed step ends the check.
-step() {
-  local name=$1 start=$SECONDS
-  shift
-  echo
-  echo "==== fresh machine: $name"
-  if "$@"; then
-    steps+=("$(printf '%-52s %5d s  ok' "$name" $((SECONDS - start)))")
-    return 0
-  fi
-  steps+=("$(printf '%-52s %5d s  FAILED' "$name" $((SECONDS - start)))")
-  failed=1
-  finish
-}
-
+# The first failed step ends the check.
 finish() {
-  echo
-  echo "==== fresh machine: summary"
-  printf '%s\n' "${steps[@]}"
-  fresh_root_remove_all || failed=1
+  steps_summary
+  fresh_root_remove_all || steps_failed=$((steps_failed + 1))
   rm -rf "$work"
-  if [ "$failed" -eq 0 ]; then echo "fresh machine: passed"; else echo "fresh machine: failed"; fi
-  exit "$failed"
+  if [ "$steps_failed" -eq 0 ]; then echo "fresh machine: passed"; else echo "fresh machine: failed"; fi
+  [ "$steps_failed" -eq 0 ]
+  exit $?
 }
 
 # The README's two commands, as its first shell block writes them.
@@ -61,24 +47,23 @@ readme_command() {
   awk '/^```sh/ { block++; next } /^```/ { if (block == 1) exit } block == 1' "$source_root/README.md" |
     grep -m1 -E "^bash tools/$1\.sh"
 }
-play_command=$(readme_command play)
-test_command=$(readme_command test)
-if [ -z "$play_command" ] || [ -z "$test_command" ]; then
-  echo "the README's first shell block does not hold the play and test commands"
-  steps+=("reading the README's commands: FAILED")
-  failed=1
-  finish
-fi
-echo "play command: $play_command"
-echo "test command: $test_command"
+read_readme_commands() {
+  play_command=$(readme_command play)
+  test_command=$(readme_command test)
+  echo "play command: $play_command"
+  echo "test command: $test_command"
+  if [ -z "$play_command" ] || [ -z "$test_command" ]; then
+    echo "the README's first shell block does not hold the play and test commands"
+    return 1
+  fi
+}
 
 machine=$work/machine
 project=/root/drenchwick
 
 make_machine() {
   fresh_root_make "$machine" &&
-    mkdir -p "$machine$project" &&
-    git -C "$source_root" archive HEAD | tar -x -C "$machine$project"
+    bash "$source_root/tools/copy-tree.sh" "$source_root" "$machine$project"
 }
 
 install_window_tools() {
@@ -89,14 +74,13 @@ install_window_tools() {
 # The play command builds first, so the window may take many minutes.
 play_from_readme() {
   fresh_root_run "$machine" env PROJECT="$project" PLAY_COMMAND="$play_command" bash -c '
-    source "$PROJECT/tests/support/xserver.sh"
+    source "$PROJECT/fixtures/xserver.sh"
     x_start || exit 1
     trap x_stop EXIT
     cd "$PROJECT"
     ALSOFT_DRIVERS=null bash -c "$PLAY_COMMAND" >/tmp/play.txt 2>&1 &
     game=$!
-    title="Quillfest32 Drenchwick"
-    while ! x_window_named "$title" >/dev/null; do
+    while ! x_window_named "$GAME_WINDOW_TITLE" >/dev/null; do
       if ! kill -0 $game 2>/dev/null; then
         tail -n 40 /tmp/play.txt
         echo "the play command ended before the window appeared"
@@ -105,7 +89,7 @@ play_from_readme() {
       sleep 1
     done
     echo "the window is there"
-    x_focus "$(x_window_named "$title")"
+    x_focus "$(x_window_named "$GAME_WINDOW_TITLE")"
     xdotool key Escape
     if ! wait_until 60 bash -c "! kill -0 $game"; then
       tail -n 20 /tmp/play.txt
@@ -135,7 +119,7 @@ check_package() {
   fresh_root_make "$package" &&
     mkdir -p "$package/check" &&
     cp "$work"/drenchwick_*.deb "$source_root/tests/package/checkInstalled.sh" \
-      "$source_root/tests/support/xserver.sh" "$package/check/" &&
+      "$source_root/fixtures/xserver.sh" "$package/check/" &&
     fresh_root_run "$package" bash /check/checkInstalled.sh "/check/$(basename "$work"/drenchwick_*.deb)" \
       /check/artefacts
   local status=$?
@@ -143,10 +127,11 @@ check_package() {
   return $status
 }
 
-step "a bare Debian 12 root, the checkout copied in" make_machine
-step "xvfb, xauth and xdotool for watching the window" install_window_tools
-step "the play command: the window, then Escape" play_from_readme
-step "the test command" test_from_readme
-step "the Debian package made there" make_package
-step "the package in a second bare root" check_package
+step_run "the README's play and test commands" read_readme_commands || finish
+step_run "a bare Debian 12 root, this tree copied in" make_machine || finish
+step_run "xvfb, xauth and xdotool for watching the window" install_window_tools || finish
+step_run "the play command: the window, then Escape" play_from_readme || finish
+step_run "the test command" test_from_readme || finish
+step_run "the Debian package made there" make_package || finish
+step_run "the package in a second bare root" check_package || finish
 finish

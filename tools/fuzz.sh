@@ -33,10 +33,12 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 
-export ASAN_OPTIONS=detect_leaks=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-
 source "$root/tools/steps.sh"
+# The asan test preset's options, but libFuzzer itself reports a failed input
+# and saves it: the sanitizer exits instead of aborting (the later option wins).
+ASAN_OPTIONS=$(preset_environment asan ASAN_OPTIONS):abort_on_error=0 &&
+  UBSAN_OPTIONS=$(preset_environment asan UBSAN_OPTIONS) || exit 1
+export ASAN_OPTIONS UBSAN_OPTIONS
 
 # Names the inputs that libFuzzer saved since the marker file was made.
 show_new_artefacts() {
@@ -48,54 +50,64 @@ show_new_artefacts() {
   fi
 }
 
-section "Build the fuzzers with clang ($build)"
-build_preset fuzz "fuzzer build"
+# A failed build ends the run.
+step_run "fuzzer build ($build)" build_preset fuzz || steps_finish
 
-# fuzz_target NAME SECONDS [LIBFUZZER OPTIONS...]: replays the committed seeds
-# of fuzz/corpus/NAME, then fuzzes NAME_fuzzer for SECONDS. What the fuzzer
-# learns stays in build-fuzz/corpus/NAME; the committed seeds stay as they are.
-fuzz_target() {
+# replay_seeds NAME [LIBFUZZER OPTIONS...]: runs NAME_fuzzer once over the
+# committed seeds of fuzz/corpus/NAME.
+replay_seeds() {
+  local name="$1"
+  shift
+  local fuzzer="$build/fuzz/${name}_fuzzer" artefacts="$build/artefacts/$name" log="$build/$name-seeds.log"
+  local marker="$artefacts/.started"
+  mkdir -p "$artefacts"
+  touch "$marker"
+  echo "$(find "$root/fuzz/corpus/$name" -type f | wc -l) committed seeds in $root/fuzz/corpus/$name"
+  if "$fuzzer" "$@" -artifact_prefix="$artefacts/" "$root/fuzz/corpus/$name"/* >"$log" 2>&1; then
+    return 0
+  fi
+  grep -v -E '^End of file\?$' "$log" | tail -n 60
+  show_new_artefacts "$fuzzer" "$artefacts" "$marker"
+  return 1
+}
+
+# fuzz_for NAME SECONDS [LIBFUZZER OPTIONS...]: fuzzes NAME_fuzzer for SECONDS.
+# What the fuzzer learns stays in build-fuzz/corpus/NAME; the committed seeds
+# stay as they are.
+fuzz_for() {
   local name="$1" seconds="$2"
   shift 2
-  local fuzzer="$build/fuzz/${name}_fuzzer"
-  local seeds="$root/fuzz/corpus/$name"
-  local corpus="$build/corpus/$name"
-  local artefacts="$build/artefacts/$name"
-  mkdir -p "$corpus" "$artefacts"
+  local fuzzer="$build/fuzz/${name}_fuzzer" seeds="$root/fuzz/corpus/$name" corpus="$build/corpus/$name"
+  local artefacts="$build/artefacts/$name" log="$build/$name-fuzz.log"
   local marker="$artefacts/.started"
+  mkdir -p "$corpus" "$artefacts"
   touch "$marker"
-
-  section "Replay the $(find "$seeds" -type f | wc -l) committed $name seeds ($seeds)"
-  local seed_log="$build/$name-seeds.log"
-  if "$fuzzer" "$@" -artifact_prefix="$artefacts/" "$seeds"/* >"$seed_log" 2>&1; then
-    record "$name seed corpus" OK
-  else
-    grep -v -E '^End of file\?$' "$seed_log" | tail -n 60
-    show_new_artefacts "$fuzzer" "$artefacts" "$marker"
-    record "$name seed corpus" FAILED
-  fi
-
-  section "Fuzz the $name target for $seconds s"
-  local fuzz_log="$build/$name-fuzz.log"
   "$fuzzer" "$@" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -artifact_prefix="$artefacts/" -print_final_stats=1 "$corpus" "$seeds" >"$fuzz_log" 2>&1
+    -artifact_prefix="$artefacts/" -print_final_stats=1 "$corpus" "$seeds" >"$log" 2>&1
   local status=$?
   local executions rate peak slowest
-  executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$fuzz_log")"
-  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$fuzz_log")"
-  peak="$(sed -n 's/^stat::peak_rss_mb: *//p' "$fuzz_log")"
-  slowest="$(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$fuzz_log")"
+  executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")"
+  peak="$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")"
+  slowest="$(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$log")"
   echo "executions: ${executions:-unknown} (${rate:-?} per second), slowest input ${slowest:-?} s," \
     "peak resident ${peak:-?} MB, corpus $(find "$corpus" -type f | wc -l) inputs in $corpus"
   if [ "$status" -eq 0 ] && [ -n "$executions" ]; then
-    record "$name fuzzing" OK
-  else
-    # The stream's end line comes once an input; it is not what failed.
-    grep -v -E '^#[0-9]+|^End of file\?$' "$fuzz_log" | tail -n 60
-    show_new_artefacts "$fuzzer" "$artefacts" "$marker"
-    echo "whole log: $fuzz_log"
-    record "$name fuzzing" FAILED
+    return 0
   fi
+  # The stream's end line comes once an input; it is not what failed.
+  grep -v -E '^#[0-9]+|^End of file\?$' "$log" | tail -n 60
+  show_new_artefacts "$fuzzer" "$artefacts" "$marker"
+  echo "whole log: $log"
+  return 1
+}
+
+# fuzz_target NAME SECONDS [LIBFUZZER OPTIONS...]: the seeds, then the fuzzing.
+fuzz_target() {
+  local name="$1" seconds="$2"
+  shift 2
+  step_run "$name seed corpus" replay_seeds "$name" "$@"
+  step_run "$name fuzzing for $seconds s" fuzz_for "$name" "$seconds" "$@"
 }
 
 # Half the time each, and at least a second: libFuzzer reads 0 as no limit.
@@ -111,4 +123,4 @@ mkdir -p "$build/music-run"
 cd "$build/music-run" || exit 1
 fuzz_target music "$music_seconds" -max_len=65536 -close_fd_mask=1
 
-finish
+steps_finish

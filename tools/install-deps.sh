@@ -5,8 +5,9 @@ set -euo pipefail
 
 play_packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libgl1-mesa-dri
   libopenal-dev libmpg123-dev libsdl2-dev)
+# git: copying a checkout into the fresh root, and the test of that copy.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-utils imagemagick sox lame
-  clang libclang-rt-14-dev llvm mmdebstrap)
+  clang libclang-rt-14-dev llvm mmdebstrap git)
 # CPack's dpkg-shlibdeps step finds the binaries with `file` (dpkg-dev comes
 # with build-essential).
 package_packages=(file)

@@ -30,44 +30,25 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-
 source "$root/tools/steps.sh"
+# The soak runs outside ctest, with the options of the asan test preset.
+ASAN_OPTIONS=$(preset_environment asan ASAN_OPTIONS) &&
+  UBSAN_OPTIONS=$(preset_environment asan UBSAN_OPTIONS) || exit 1
+export ASAN_OPTIONS UBSAN_OPTIONS
 
-section "Build with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_build)"
-build_preset asan "sanitizer build"
+# A failed build ends the run.
+step_run "sanitizer build ($asan_build)" build_preset asan || steps_finish
 cd "$root" || exit 1 # the test and build presets are found from here
 
-section "Every test under the sanitizers (ctest in $asan_build)"
-ctest_log="$asan_build/sanitize-ctest.log"
-ctest --preset asan -j"$jobs" 2>&1 | tee "$ctest_log"
-summary_line="$(grep -E '[0-9]+ tests failed out of [0-9]+' "$ctest_log" | tail -1)"
-if [ -n "$summary_line" ]; then
-  tests_failed="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary_line")"
-  tests_run="$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary_line")"
-  passed=$((passed + tests_run - tests_failed))
-  failed=$((failed + tests_failed))
-  timings+=("$(printf '%-34s %-6s %4d s' "tests: $((tests_run - tests_failed)) of $tests_run" \
-    "$([ "$tests_failed" -eq 0 ] && echo OK || echo FAILED)" $((SECONDS - section_start)))")
-else
-  echo "ctest ran no tests"
-  record "tests" FAILED
-fi
+step_run --counts "every test under the sanitizers (ctest)" ctest --preset asan -j"$jobs" --no-tests=error
 
-section "Soak of $frames frames under the sanitizers (seed $seed)"
-if "$asan_build/soak/drenchwick-soak" --frames "$frames" --seed "$seed"; then
-  record "soak under the sanitizers" OK
-else
-  record "soak under the sanitizers" FAILED
-fi
+step_run "soak of $frames frames under the sanitizers (seed $seed)" \
+  "$asan_build/soak/drenchwick-soak" --frames "$frames" --seed "$seed"
 
-section "The same soak in a plain build, for comparison ($plain_build)"
-if cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jobs" --target drenchwick-soak &&
-  "$plain_build/soak/drenchwick-soak" --frames "$frames" --seed "$seed"; then
-  record "plain soak" OK
-else
-  record "plain soak" FAILED
-fi
+plain_soak() {
+  cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jobs" --target drenchwick-soak &&
+    "$plain_build/soak/drenchwick-soak" --frames "$frames" --seed "$seed"
+}
+step_run "the same soak in the plain build ($plain_build)" plain_soak
 
-finish
+steps_finish

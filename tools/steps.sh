@@ -1,57 +1,122 @@
-# The steps of a long check (tools/sanitize.sh, tools/fuzz.sh): a heading for
-# each section, a record of each check with its time, and a summary whose last
-# line is "N passed, M failed". Source it, then call section, record and
-# finish; finish ends the script with 0 only when nothing failed.
+# The step runner of the long commands (tools/test.sh, tools/sanitize.sh,
+# tools/fuzz.sh, tools/fresh-machine.sh): a heading for each step, its time and
+# result, the counts its runner printed, and a summary table. step_run returns
+# the step's status, so each caller keeps its own failure policy: go on, or
+# stop at the first failure. Source it, then:
+#
+#   step_run [--counts] NAME COMMAND...   runs a step with its output shown; it
+#                                         passes when the command exits with 0;
+#                                         --counts: the runner's counts
+#                                         (runner_counts) go to its row
+#   steps_summary                         the table: time, result, counts
+#   steps_finish                          the summary, "N passed, M failed" and
+#                                         an exit, 0 only when nothing failed
+#
+# steps_label (say "fresh machine: ") goes before every heading, so that
+# nested runs can be told apart. The totals are steps_passed and steps_failed
+# (the steps), counted_passed and counted_failed (the runners' counts).
 
-passed=0
-failed=0
-timings=()
-section_start=$SECONDS
+steps_label=${steps_label:-}
+steps_passed=0
+steps_failed=0
+counted_passed=0
+counted_failed=0
+uncounted_passed=0 # the steps that printed no counts, one check each
+uncounted_failed=0
+steps_rows=()
 
-section() {
-  printf '\n==== %s\n' "$1"
-  section_start=$SECONDS
+# runner_counts LOG: "N passed, M failed" as the runner of a step printed it: a
+# script's own closing line when it prints one (it holds its ctest run), else
+# ctest's "N tests failed out of M" lines added up; nothing when neither shows.
+# This is the one place that reads ctest's summary.
+runner_counts() {
+  local own
+  own=$(grep -E '^([A-Za-z]+: )?[0-9]+ passed, [0-9]+ failed' "$1" | tail -n1 | grep -oE '[0-9]+ passed, [0-9]+ failed')
+  if [ -n "$own" ]; then
+    echo "$own"
+    return
+  fi
+  grep -oE '[0-9]+ tests failed out of [0-9]+' "$1" |
+    awk '{ failed += $1; all += $6 } END { if (NR) print all - failed " passed, " failed " failed" }'
 }
 
-# record NAME OK|FAILED: counts one check and notes how long its section took.
-record() {
-  local seconds=$((SECONDS - section_start))
-  if [ "$2" = OK ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
-  timings+=("$(printf '%-34s %-6s %4d s' "$1" "$2" "$seconds")")
-  printf -- '---- %s: %s in %d s\n' "$1" "$2" "$seconds"
+step_run() {
+  local with_counts=0 name start status log counts="" result passed failed
+  if [ "$1" = --counts ]; then
+    with_counts=1
+    shift
+  fi
+  name=$1
+  shift
+  printf '\n==== %s%s\n' "$steps_label" "$name"
+  start=$SECONDS
+  if [ "$with_counts" -eq 1 ]; then
+    log=$(mktemp)
+    "$@" 2>&1 | tee "$log"
+    status=${PIPESTATUS[0]}
+    counts=$(runner_counts "$log")
+    rm -f "$log"
+  else
+    "$@"
+    status=$?
+  fi
+  if [ "$status" -eq 0 ]; then
+    result=passed
+    steps_passed=$((steps_passed + 1))
+  else
+    result="FAILED (exit code $status)"
+    steps_failed=$((steps_failed + 1))
+  fi
+  if [ -n "$counts" ]; then
+    read -r passed _ failed _ <<<"$counts"
+    counted_passed=$((counted_passed + passed))
+    counted_failed=$((counted_failed + failed))
+  elif [ "$status" -eq 0 ]; then
+    uncounted_passed=$((uncounted_passed + 1))
+  else
+    uncounted_failed=$((uncounted_failed + 1))
+  fi
+  printf -- '---- %s%s: %s in %d s\n' "$steps_label" "$name" "$result" $((SECONDS - start))
+  steps_rows+=("$(printf '%-50s %5d s  %-24s %s' "$name" $((SECONDS - start)) "$result" "$counts")")
+  return "$status"
 }
 
-finish() {
-  printf '\n==== Summary\n'
-  printf '%s\n' "${timings[@]}"
+steps_summary() {
+  printf '\n==== %ssummary\n' "$steps_label"
+  printf '%s\n' "${steps_rows[@]}"
   printf 'whole run: %d s\n' "$SECONDS"
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
+}
+
+# The checks of a run: every step counts its runner's tests, or itself when
+# its runner printed no counts.
+steps_finish() {
+  steps_summary
+  echo "$((counted_passed + uncounted_passed)) passed, $((counted_failed + uncounted_failed)) failed"
+  [ "$steps_failed" -eq 0 ]
   exit $?
 }
 
-# need_clang_tools CHECK: the sanitizer builds need clang++, and their reports
-# name functions and lines only with llvm-symbolizer; without either, CHECK
-# fails and the run ends here.
+# need_clang_tools: the sanitizer builds need clang++, and their reports name
+# functions and lines only with llvm-symbolizer.
 need_clang_tools() {
   local tool
   for tool in clang++ llvm-symbolizer; do
     if ! command -v "$tool" >/dev/null; then
       echo "$tool is missing: run tools/install-deps.sh test"
-      record "$1" FAILED
-      finish
+      return 1
     fi
   done
 }
 
-# build_preset PRESET CHECK: configures and builds a sanitizer preset from the
-# project's root (clang's tools first); a failed build ends the run.
+# build_preset PRESET: configures and builds a sanitizer preset from the
+# project's root, clang's tools first.
 build_preset() {
-  need_clang_tools "$2"
-  if (cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$(nproc)"); then
-    record "$2" OK
-  else
-    record "$2" FAILED
-    finish
-  fi
+  need_clang_tools && (cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$(nproc)")
+}
+
+# preset_environment PRESET VARIABLE: the value a test preset of
+# CMakePresets.json gives to an environment variable, so that the scripts run
+# with the very options ctest uses.
+preset_environment() {
+  cmake -DPRESET="$1" -DVARIABLE="$2" -P "$root/tools/presetEnvironment.cmake"
 }

@@ -45,7 +45,7 @@ damage() {
 # ends_with_error LINE: the game stops by itself with exit code 1, and LINE is
 # the last it wrote on the console and in Log.txt.
 ends_with_error() {
-  wait_for_exit 60
+  expect_exit 60
   expect_no_crash
   [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE, expected 1"
   expect_last_line "$RUN/run/stdout.txt" "$1"
@@ -73,7 +73,7 @@ every_engine_made_is_destroyed() {
 
 # closes_cleanly: after the close request the game exits with 0, "goodbye" last.
 closes_cleanly() {
-  wait_for_exit 60
+  expect_exit 60
   expect_goodbye
   every_engine_made_is_destroyed
 }

@@ -73,7 +73,7 @@ alert)
   # Dark text on the light face of the alert.
   dark=$(convert "$SHOT" -colorspace Gray -threshold 30% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:)
   [ "$dark" -gt 50 ] || fail "the alert looks blank ($dark dark pixels)"
-  hold_key_until Return wait_for_exit 60
+  hold_key_until Return expect_exit 60
   [ "$EXIT_CODE" -eq 1 ] || fail "after the alert: exit code $EXIT_CODE, expected 1"
   expect_last_line "$RUN/run/stdout.txt" "SE.error: Cannot open device"
   grep -qF "ALSOFT_DRIVERS=null drenchwick" "$RUN/run/stderr.txt" || fail "no hint on standard error"
@@ -84,7 +84,7 @@ no-display)
   make_player_folder
   install_game "$RUN/prefix"
   start_game XDG_STATE_HOME="$RUN/state" DISPLAY=
-  wait_for_exit 60
+  expect_exit 60
   [ "$EXIT_CODE" -eq 1 ] || fail "without a display: exit code $EXIT_CODE, expected 1"
   grep -qF "Drenchwick stopped with exit code 1. The last lines of its error output:" "$RUN/run/stderr.txt" ||
     fail "no message on standard error"
@@ -97,7 +97,7 @@ folder-in-the-way)
   mkdir -p "$STATE/gfx"
   echo "the player's" >"$STATE/gfx/notes.txt"
   start_game XDG_STATE_HOME="$RUN/state" DISPLAY=
-  wait_for_exit 30
+  expect_exit 30
   [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE, expected 1"
   grep -qF "$STATE/gfx should be a link" "$RUN/run/stderr.txt" || fail "the folder in the way is not named"
   [ -f "$STATE/gfx/notes.txt" ] || fail "the player's folder was touched"

@@ -7,7 +7,7 @@
 
 set -u
 E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-source "$E2E_DIR/../support/xserver.sh"
+source "$E2E_DIR/../../fixtures/xserver.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -24,11 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb() {
-  x_start || fail "Xvfb did not start"
-  x_key_repeat on || fail "cannot turn key auto-repeat on" # as on a player's desktop
-}
-
 # make_run_folder: copies the data files into a fresh folder; the game runs in run/.
 make_run_folder() {
   RUN=$(mktemp -d /tmp/drenchwick-e2e-XXXXXX)
@@ -42,7 +37,7 @@ start_game() {
   GAME_PID=$!
 }
 
-game_window() { x_window_named "Quillfest32 Drenchwick"; }
+game_window() { x_window_named "$GAME_WINDOW_TITLE"; }
 
 # game_ended_or COMMAND...: the game has ended, or the command passes.
 game_ended_or() { ! kill -0 "$GAME_PID" 2>/dev/null || "$@"; }
@@ -60,18 +55,10 @@ wait_for_window() {
   WINDOW=$(game_window)
 }
 
-# wait_for_exit SECONDS: waits for the game to end; sets EXIT_CODE. A run that
-# a sanitizer reported on fails here, whatever its exit code.
-wait_for_exit() {
-  local limit=$(($1 * 10)) i=0
-  while kill -0 "$GAME_PID" 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -ge $limit ] && fail "the game did not end within $1 s"
-    sleep 0.1
-  done
-  wait "$GAME_PID"
-  EXIT_CODE=$?
-  GAME_PID=
+# expect_exit SECONDS: the game ends within SECONDS; sets EXIT_CODE. A run
+# that a sanitizer reported on fails here, whatever its exit code.
+expect_exit() {
+  wait_for_exit "$1" || fail "the game did not end within $1 s"
   expect_no_report
 }
 
@@ -203,7 +190,7 @@ expect_goodbye() {
 
 # quit_with_escape: Escape ends the running game cleanly.
 quit_with_escape() {
-  hold_key_until Escape wait_for_exit 60
+  hold_key_until Escape expect_exit 60
   expect_goodbye
 }
 

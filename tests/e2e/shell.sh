@@ -38,7 +38,7 @@ close)
   wait_for_window
   wait_for_line 120 "$RUN/run/stdout.txt" "Sound Engine is created!" || fail "no sound engine"
   "$CLOSE_WINDOW" "$WINDOW"
-  wait_for_exit 60
+  expect_exit 60
   expect_goodbye
   grep -qx "SE.message: Sound Engine is destroyed!" "$RUN/run/stdout.txt" || fail "the sound engine was not destroyed"
   ;;
@@ -47,7 +47,7 @@ missing-bitmap)
   make_run_folder
   rm "$RUN/gfx/system.bmp"
   start_game
-  wait_for_exit 120
+  expect_exit 120
   [ "$EXIT_CODE" -eq 1 ] || fail "missing bitmap: exit code $EXIT_CODE"
   grep -qx "GE.error: Cannot open texture file" "$RUN/run/stdout.txt" || fail "no error line on the console"
   grep -qx "GE.error: Cannot open texture file" "$RUN/run/Log.txt" || fail "no error line in Log.txt"

@@ -8,7 +8,7 @@
 #
 # Every wait polls with a generous time-out; the only fixed pause is the hold.
 set -u
-source "$(dirname "$0")/../support/xserver.sh"
+source "$(dirname "$0")/../../fixtures/xserver.sh"
 probe=$1
 scenario=$2
 work=$(mktemp -d /tmp/drenchwick-input-XXXXXX)
@@ -37,11 +37,6 @@ snapshot_number() { last_snapshot | cut -d' ' -f2; }
 # snapshots_reach NUMBER: true once the probe has taken snapshot NUMBER.
 snapshots_reach() { [ "$(snapshot_number)" -ge "$1" ]; }
 
-start_xvfb() {
-  x_start || fail "Xvfb did not start"
-  x_key_repeat on 250 30 || fail "cannot switch key auto-repeat on" # repeats after 250 ms, 30 a second
-}
-
 # start_probe OUTPUT ARGS...: starts the probe and waits for its window; sets WINDOW.
 start_probe() {
   local output=$1
@@ -54,7 +49,7 @@ start_probe() {
 
 focus() { x_focus "$1" || fail "cannot focus window $1"; }
 
-start_xvfb
+start_xvfb 250 30 # repeats after 250 ms, 30 a second
 start_probe "$work/probe.txt" --trace
 probe_window=$WINDOW
 wait_until 30 grep -q '^snapshot' "$work/probe.txt" || fail "the probe takes no snapshots"

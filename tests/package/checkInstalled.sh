@@ -8,10 +8,10 @@
 # Usage: checkInstalled.sh PACKAGE.deb ARTEFACTS_DIR   (as root; ends with PASS or FAIL)
 #
 # The bare machine has the package, this script and the X helper beside it
-# (tests/support/xserver.sh in the tree), not the project's tree.
+# (fixtures/xserver.sh in the tree), not the project's tree.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -f "$here/xserver.sh" ]; then source "$here/xserver.sh"; else source "$here/../support/xserver.sh"; fi
+if [ -f "$here/xserver.sh" ]; then source "$here/xserver.sh"; else source "$here/../../fixtures/xserver.sh"; fi
 
 if [ $# -ne 2 ] || [ ! -f "$1" ]; then
   echo "usage: $0 PACKAGE.deb ARTEFACTS_DIR" >&2
@@ -54,7 +54,7 @@ stop() {
 }
 
 cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
+  [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
   x_stop
   rm -rf "$work"
   return 0
@@ -116,29 +116,17 @@ state=$player_home/.local/state/drenchwick
 
 # as_player ENV=VALUE...: runs drenchwick as the player from the home folder
 # with a login's environment, its output in $work/out.txt and $work/err.txt;
-# sets game_pid.
+# sets GAME_PID.
 as_player() {
   (cd "$player_home" && exec setpriv --reuid "$player" --regid "$player" --init-groups \
     env -i HOME="$player_home" USER="$player" LOGNAME="$player" DISPLAY="$DISPLAY" \
     PATH=/usr/local/bin:/usr/bin:/bin:/usr/games "$@" drenchwick >"$work/out.txt" 2>"$work/err.txt") &
-  game_pid=$!
-}
-
-# wait_for_exit SECONDS: sets exit_code, or 999 when the program still runs.
-wait_for_exit() {
-  if wait_until "$1" eval '! kill -0 "$game_pid"'; then
-    wait "$game_pid"
-    exit_code=$?
-  else
-    kill "$game_pid" 2>/dev/null
-    exit_code=999
-  fi
-  game_pid=
+  GAME_PID=$!
 }
 
 # press_to_end WINDOW KEY: holds the key until the program ends (or 60 s):
 # the game reads its keys once a frame, and a press that comes and goes
-# between two frames is not seen.
+# between two frames is not seen. EXIT_CODE is 999 when it did not end.
 press_to_end() {
   x_focus "$1"
   xdotool keydown "$2"
@@ -155,23 +143,23 @@ show_output() {
 
 section "d. the player starts drenchwick from the home folder; Escape ends it"
 as_player ALSOFT_DRIVERS=null
-if wait_until 60 x_window_named "Quillfest32 Drenchwick"; then
-  game_window=$(x_window_named "Quillfest32 Drenchwick")
+if wait_until 60 x_window_named "$GAME_WINDOW_TITLE"; then
+  game_window=$(x_window_named "$GAME_WINDOW_TITLE")
   ok "the game's window $game_window is shown"
   wait_until 60 grep -q "SE.message: Music ../sfx/music.mp3 is started to play" "$work/out.txt" ||
     failure "the game did not start its music"
   import -window "$game_window" "$artefacts/game.png" 2>/dev/null && ok "screenshot: $artefacts/game.png"
   press_to_end "$game_window" Escape
-  if [ "$exit_code" -eq 0 ]; then
+  if [ "$EXIT_CODE" -eq 0 ]; then
     ok "Escape ended it with exit code 0"
   else
     show_output
-    failure "Escape: exit code $exit_code, expected 0"
+    failure "Escape: exit code $EXIT_CODE, expected 0"
   fi
 else
   show_output
   failure "the game's window did not appear"
-  kill "$game_pid" 2>/dev/null
+  kill "$GAME_PID" 2>/dev/null
 fi
 grep -qx goodbye "$work/out.txt" && ok "the game's output came through the launcher" ||
   failure "the game's last line 'goodbye' did not come through"
@@ -228,14 +216,14 @@ if wait_until 60 x_window_named Drenchwick; then
     failure "no screenshot of the alert"
   fi
   press_to_end "$alert" Return
-  if [ "$exit_code" -eq 1 ]; then
+  if [ "$EXIT_CODE" -eq 1 ]; then
     ok "closing the alert ended the launcher with exit code 1"
   else
-    failure "after the alert: exit code $exit_code, expected 1"
+    failure "after the alert: exit code $EXIT_CODE, expected 1"
   fi
 else
   failure "no window titled \"Drenchwick\" appeared"
-  kill "$game_pid" 2>/dev/null
+  kill "$GAME_PID" 2>/dev/null
 fi
 cat "$work/out.txt" "$work/err.txt" >"$work/terminal.txt"
 show_output

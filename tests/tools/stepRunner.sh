@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The step runner of the long commands (tools/steps.sh): the counts it reads
+# from a runner's output, the totals and rows of steps that pass and fail, the
+# closing line and exit code, and the sanitizer options it reads from the
+# presets.
+# Usage: stepRunner.sh SOURCE_ROOT
+set -u
+root=$1
+source "$root/tools/steps.sh"
+work=$(mktemp -d /tmp/drenchwick-steps-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# expect WHAT ACTUAL WANTED
+expect() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
+
+# The output of a runner (its lines joined by |) and the counts read from it.
+while IFS='~' read -r output wanted; do
+  printf '%s\n' "$output" | tr '|' '\n' >"$work/log"
+  expect "counts in '$output'" "$(runner_counts "$work/log")" "$wanted"
+done <<'CASES'
+100% tests passed, 0 tests failed out of 42|Total Test time (real) = 3.1 sec~42 passed, 0 failed
+90% tests passed, 2 tests failed out of 20|100% tests passed, 0 tests failed out of 5~23 passed, 2 failed
+99% tests passed, 1 tests failed out of 250|ctest row   250 s  FAILED   249 passed, 1 failed|whole run: 9 s|251 passed, 1 failed~251 passed, 1 failed
+soak: 3 passed, 0 failed~3 passed, 0 failed
+1 passed, 0 failed|later: 7 passed, 2 failed~7 passed, 2 failed
+[100%] Built target drenchwick|nothing counted here~
+CASES
+
+# Steps: a build that fails, a counted one that fails, a counted one that
+# passes and an uncounted one that passes.
+counted_step() { printf '%s\n' "$1% tests passed, $2 tests failed out of $3"; [ "$2" -eq 0 ]; }
+(
+  step_run "a build" false
+  expect "a failed step's status" "$?" 1
+  step_run --counts "tests with a failure" counted_step 50 1 2
+  step_run --counts "tests" counted_step 100 0 10
+  step_run "a soak" true
+  expect "steps" "$steps_passed passed, $steps_failed failed" "2 passed, 2 failed"
+  expect "counted" "$counted_passed passed, $counted_failed failed" "11 passed, 1 failed"
+  steps_finish
+) >"$work/run.txt"
+status=$?
+expect "exit code of a run with failures" "$status" 1
+expect "closing line" "$(tail -n1 "$work/run.txt")" "12 passed, 2 failed"
+grep -q '^FAIL' "$work/run.txt" && fail "inside the run: $(grep '^FAIL' "$work/run.txt")"
+grep -qE '^a build +[0-9]+ s  FAILED \(exit code 1\) *$' "$work/run.txt" || fail "no row of the failed build"
+grep -qE '^tests with a failure +[0-9]+ s  FAILED \(exit code 1\) +1 passed, 1 failed$' "$work/run.txt" ||
+  fail "no row of the failed tests with their counts"
+(step_run "all" true && steps_finish) >"$work/passing.txt"
+expect "exit code of a passing run" "$?" 0
+
+# The scripts run the soak and the fuzzers with the options of the asan test
+# preset, read from CMakePresets.json.
+expect "ASAN_OPTIONS" "$(preset_environment asan ASAN_OPTIONS)" \
+  "$(sed -n 's/.*"ASAN_OPTIONS": "\(.*\)",*$/\1/p' "$root/CMakePresets.json")"
+preset_environment asan NO_SUCH_OPTIONS >/dev/null 2>&1 && fail "a variable the preset does not set reads as set"
+
+if [ "$failures" -eq 0 ]; then echo "step runner: passed"; else echo "step runner: $failures failed"; fi
+[ "$failures" -eq 0 ]
