@@ -3,8 +3,9 @@
 # recorded runs, the sound tests and the real-window tests (ctest, the `dev`
 # preset); then the sanitizer builds with a million-frame soak, the fuzzing of
 # the bitmap decoder and the music stream, and the real-window tests again
-# under the thread sanitizer; last, the whole set-up again on a fresh Debian 12
-# root (tools/fresh-machine.sh). Every part runs even when an earlier one
+# under the thread sanitizer; then the browser version (tools/make-web.sh) with
+# the recorded runs under Node.js and the page in Chromium; last, the whole
+# set-up again on a fresh Debian 12 root (tools/fresh-machine.sh). Every part runs even when an earlier one
 # fails, and a part passes exactly when its command exits with 0. The summary
 # (tools/steps.sh) gives each part's time and result with the counts its
 # runners printed (ctest's "tests failed out of", the scripts' "N passed, M
@@ -12,18 +13,30 @@
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh" test || exit 1
+"$root/tools/install-deps.sh" web || exit 1
 cd "$root" || exit 1
 jobs=$(nproc)
 
 source "$root/tools/steps.sh"
 
 build_dev() { cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jobs"; }
+# Inside the fresh root the page's first case proves the install steps; the
+# other browser cases run once, outside it.
+test_web() {
+  if [ -n "${DRENCHWICK_IN_FRESH_ROOT:-}" ]; then
+    WEB_SMOKE_ONLY=1 ctest --preset web
+  else
+    ctest --preset web
+  fi
+}
 
 step_run "build (dev preset, build/)" build_dev
 step_run --counts "ctest (unit, assets, replays, e2e)" ctest --preset dev -j"$jobs"
 step_run --counts "address+undefined sanitizers, soak" "$root/tools/sanitize.sh"
 step_run --counts "fuzzing the bitmap decoder and the music stream" "$root/tools/fuzz.sh"
 step_run --counts "thread sanitizer, the e2e tests" "$root/tools/tsan.sh"
+step_run "browser version (web preset, build-web/)" "$root/tools/make-web.sh"
+step_run --counts "browser: recorded runs under Node.js, the page" test_web
 # The fresh root runs this very command inside; its own totals stay inside it.
 if [ -z "${DRENCHWICK_IN_FRESH_ROOT:-}" ]; then
   step_run "fresh Debian 12 machine" "$root/tools/fresh-machine.sh"

@@ -9,6 +9,8 @@
 // Usage: node smoke.test.js [SITE] [SCREENSHOTS]
 //   SITE         the folder tools/make-web.sh makes (build-web/site)
 //   SCREENSHOTS  where the pictures of each step go (build-web/screenshots)
+// With WEB_SMOKE_ONLY=1 only the first case runs: the fresh-machine check
+// proves the install steps with it and leaves the others to the run outside.
 
 const test = require("node:test");
 const assert = require("node:assert");
@@ -25,6 +27,9 @@ const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
 
 // Generous: SwiftShader draws on a shared, busy processor.
 const timeout = 60000;
+
+// The cases after the first, skipped when only the smoke case is wanted.
+const furtherCase = process.env.WEB_SMOKE_ONLY ? test.skip : test;
 
 const contentTypes = {
   ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -268,7 +273,7 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
 // A game pad of the standard layout plays as the desktop's pads do: Start is
 // SPACE, the left stick walks. A pad of another layout is left alone. The
 // page's Gamepad API is given one pad whose buttons and axes the test sets.
-test("a game pad starts the game and walks; a pad of unknown layout does nothing", async () => {
+furtherCase("a game pad starts the game and walks; a pad of unknown layout does nothing", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
     const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
@@ -322,7 +327,7 @@ test("a game pad starts the game and walks; a pad of unknown layout does nothing
 
 // The browser may take the WebGL context away and give it back: the textures
 // are loaded again and the game shows as before.
-test("a lost WebGL context comes back with the game's pictures", async () => {
+furtherCase("a lost WebGL context comes back with the game's pictures", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
     const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
@@ -355,7 +360,7 @@ test("a lost WebGL context comes back with the game's pictures", async () => {
 
 // A fatal error does not leave a frozen or blank page: the panel shows the
 // log line. A browser without WebGL is the error every player can meet.
-test("without WebGL the error panel shows the fatal line", async () => {
+furtherCase("without WebGL the error panel shows the fatal line", async () => {
   const browser = await launch(["--disable-webgl", ...quietBrowser]);
   try {
     const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
@@ -373,7 +378,7 @@ test("without WebGL the error panel shows the fatal line", async () => {
   }
 });
 
-test("the canvas grows by whole multiples, on whole pixels, where the window has room", async () => {
+furtherCase("the canvas grows by whole multiples, on whole pixels, where the window has room", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
     const sizes = [
@@ -396,7 +401,7 @@ test("the canvas grows by whole multiples, on whole pixels, where the window has
   }
 });
 
-test("a touch-only device is told that the game needs a keyboard or a game pad", async () => {
+furtherCase("a touch-only device is told that the game needs a keyboard or a game pad", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
     const context = await browser.newContext({
