@@ -1,6 +1,6 @@
 #include "input/ZGamepadsSDL2.h"
 
-#include "input/XInputEngine.h"
+#include "input/padMapping.h"
 
 #include <SDL.h>
 
@@ -10,50 +10,26 @@ namespace ie {
 
 namespace {
 
-enum class PadControl { Button, AxisBelow, AxisAbove };
-
-// One way of holding a key on a pad: a button, or an axis pushed past the
-// threshold towards one side.
-struct PadBinding {
-    PadControl control;
-    int index; // SDL_GameControllerButton or SDL_GameControllerAxis
-    int scanCode;
+// SDL's numbers for the places of the pad table, in its order.
+const SDL_GameControllerButton sdlButtons[PadButtonCount] = {
+    SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_DPAD_UP,
+    SDL_CONTROLLER_BUTTON_DPAD_DOWN,  SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+};
+const SDL_GameControllerAxis sdlAxes[PadAxisCount] = {
+    SDL_CONTROLLER_AXIS_LEFTX,
+    SDL_CONTROLLER_AXIS_LEFTY,
+    SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
 };
 
-// Half of the axis either way: a stick resting a little off centre, or a
-// trigger touched lightly, holds nothing.
-const int axisThreshold = 16384;
-
-// The whole mapping from a pad to the keyboard. Buttons are named by their
-// position (A is the south button on every pad); nothing on a pad quits.
-const PadBinding padMapping[] = {
-    {PadControl::Button, SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp},
-    {PadControl::Button, SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown},
-    {PadControl::Button, SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft},
-    {PadControl::Button, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight},
-    {PadControl::AxisBelow, SDL_CONTROLLER_AXIS_LEFTY, KeyUp},
-    {PadControl::AxisAbove, SDL_CONTROLLER_AXIS_LEFTY, KeyDown},
-    {PadControl::AxisBelow, SDL_CONTROLLER_AXIS_LEFTX, KeyLeft},
-    {PadControl::AxisAbove, SDL_CONTROLLER_AXIS_LEFTX, KeyRight},
-    {PadControl::Button, SDL_CONTROLLER_BUTTON_A, KeyA},
-    {PadControl::Button, SDL_CONTROLLER_BUTTON_X, KeyS},
-    {PadControl::AxisAbove, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, KeyS},
-    {PadControl::Button, SDL_CONTROLLER_BUTTON_START, KeySpace},
-};
-
-bool holds(SDL_GameController* controller, const PadBinding& binding) {
-    switch (binding.control) {
-    case PadControl::Button:
-        return SDL_GameControllerGetButton(controller,
-                                           static_cast<SDL_GameControllerButton>(binding.index));
-    case PadControl::AxisBelow:
-        return SDL_GameControllerGetAxis(
-                   controller, static_cast<SDL_GameControllerAxis>(binding.index)) < -axisThreshold;
-    case PadControl::AxisAbove:
-        return SDL_GameControllerGetAxis(
-                   controller, static_cast<SDL_GameControllerAxis>(binding.index)) > axisThreshold;
-    }
-    return false;
+PadReading read(SDL_GameController* controller) {
+    PadReading pad;
+    for (int place = 0; place < PadButtonCount; ++place)
+        pad.buttons[place] = SDL_GameControllerGetButton(controller, sdlButtons[place]);
+    for (int place = 0; place < PadAxisCount; ++place)
+        pad.axes[place] = SDL_GameControllerGetAxis(controller, sdlAxes[place]);
+    return pad;
 }
 
 int startSubsystem(std::uint32_t flags) {
@@ -100,9 +76,7 @@ void ZGamepadsSDL2::readHeldKeys(std::uint8_t (&held)[256]) {
     SDL_GameControllerUpdate();
     closeUnpluggedPads();
     for (const OpenPad& pad : pads)
-        for (const PadBinding& binding : padMapping)
-            if (holds(pad.controller, binding))
-                held[binding.scanCode] = 1;
+        markHeldKeys(read(pad.controller), held);
 }
 
 void ZGamepadsSDL2::openNewPads() {

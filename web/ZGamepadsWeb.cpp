@@ -1,6 +1,6 @@
 #include "web/ZGamepadsWeb.h"
 
-#include "input/XInputEngine.h"
+#include "input/padMapping.h"
 
 #include <cstring>
 #include <emscripten/html5.h>
@@ -9,56 +9,38 @@ namespace ie {
 
 namespace {
 
-enum class PadControl { Button, AxisBelow, AxisAbove };
-
-struct PadBinding {
-    PadControl control;
-    int index; // button or axis of the standard layout
-    int scanCode;
+// The standard layout's numbers for the places of the pad table, in its order.
+const int standardButtons[PadButtonCount] = {
+    0,  // south
+    2,  // west
+    9,  // Start
+    12, // D-pad up
+    13, // D-pad down
+    14, // D-pad left
+    15, // D-pad right
 };
+const int standardLeftStickX = 0;
+const int standardLeftStickY = 1;
+// The right trigger is a button with a value from 0 to 1 in the standard layout.
+const int standardRightTrigger = 7;
 
-// The standard layout's numbers.
-enum StandardButton {
-    SouthButton = 0,
-    WestButton = 2,
-    RightTrigger = 7,
-    StartButton = 9,
-    DpadUp = 12,
-    DpadDown = 13,
-    DpadLeft = 14,
-    DpadRight = 15,
-};
-enum StandardAxis { LeftStickX = 0, LeftStickY = 1 };
+// An axis from -1 to 1 on the table's scale.
+int scaled(double value) {
+    return static_cast<int>(value * padAxisFullScale);
+}
 
-// Half of the axis either way, as on the desktop: a stick resting a little off
-// centre, or a trigger touched lightly, holds nothing.
-const double axisThreshold = 0.5;
-
-// The desktop's table, binding for binding; the right trigger is an analog
-// button here, read against the same threshold.
-const PadBinding padMapping[] = {
-    {PadControl::Button, DpadUp, KeyUp},          {PadControl::Button, DpadDown, KeyDown},
-    {PadControl::Button, DpadLeft, KeyLeft},      {PadControl::Button, DpadRight, KeyRight},
-    {PadControl::AxisBelow, LeftStickY, KeyUp},   {PadControl::AxisAbove, LeftStickY, KeyDown},
-    {PadControl::AxisBelow, LeftStickX, KeyLeft}, {PadControl::AxisAbove, LeftStickX, KeyRight},
-    {PadControl::Button, SouthButton, KeyA},      {PadControl::Button, WestButton, KeyS},
-    {PadControl::AxisAbove, RightTrigger, KeyS},  {PadControl::Button, StartButton, KeySpace},
-};
-
-bool holds(const EmscriptenGamepadEvent& pad, const PadBinding& binding) {
-    switch (binding.control) {
-    case PadControl::Button:
-        return binding.index < pad.numButtons && pad.digitalButton[binding.index];
-    case PadControl::AxisBelow:
-        return binding.index < pad.numAxes && pad.axis[binding.index] < -axisThreshold;
-    case PadControl::AxisAbove:
-        // The trigger is a button with a value in the standard layout.
-        if (binding.index == RightTrigger)
-            return binding.index < pad.numButtons &&
-                   pad.analogButton[binding.index] > axisThreshold;
-        return binding.index < pad.numAxes && pad.axis[binding.index] > axisThreshold;
-    }
-    return false;
+PadReading read(const EmscriptenGamepadEvent& pad) {
+    PadReading reading;
+    for (int place = 0; place < PadButtonCount; ++place)
+        reading.buttons[place] =
+            standardButtons[place] < pad.numButtons && pad.digitalButton[standardButtons[place]];
+    if (standardLeftStickX < pad.numAxes)
+        reading.axes[PadLeftStickX] = scaled(pad.axis[standardLeftStickX]);
+    if (standardLeftStickY < pad.numAxes)
+        reading.axes[PadLeftStickY] = scaled(pad.axis[standardLeftStickY]);
+    if (standardRightTrigger < pad.numButtons)
+        reading.axes[PadRightTrigger] = scaled(pad.analogButton[standardRightTrigger]);
+    return reading;
 }
 
 } // namespace
@@ -74,9 +56,7 @@ void ZGamepadsWeb::readHeldKeys(std::uint8_t (&held)[256]) {
         if (emscripten_get_gamepad_status(slot, &pad) != EMSCRIPTEN_RESULT_SUCCESS ||
             !pad.connected || std::strcmp(pad.mapping, "standard") != 0)
             continue;
-        for (const PadBinding& binding : padMapping)
-            if (holds(pad, binding))
-                held[binding.scanCode] = 1;
+        markHeldKeys(read(pad), held);
     }
 }
 
