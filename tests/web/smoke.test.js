@@ -401,6 +401,44 @@ furtherCase("the canvas grows by whole multiples, on whole pixels, where the win
   }
 });
 
+// In full screen the stage alone fills the screen, so the picture takes the
+// largest whole multiple of 640 x 480 that fits it, and the keys still go to
+// the game. The window is one where the heading and the footer leave too
+// little height for twice the picture.
+furtherCase("the full-screen button puts the stage in full screen, the picture by whole multiples", async () => {
+  const browser = await launch([...softwareWebGL, ...quietBrowser]);
+  try {
+    const page = await browser.newPage({ viewport: { width: 1300, height: 1000 } });
+    const pageErrors = [];
+    page.on("pageerror", (error) => pageErrors.push(error.message));
+    await page.goto(address);
+    await page.click("#cover");
+    await waitForPicture(page, "fullscreen-title.png", (p) => countPixels(p, lit) > 2000,
+      "the title screen");
+    const before = await page.locator("#canvas").boundingBox();
+    assert.deepStrictEqual([before.width, before.height], [640, 480]);
+
+    await page.getByRole("button", { name: "Full screen" }).click();
+    await page.waitForFunction(() => document.fullscreenElement === document.getElementById("stage"),
+      null, { timeout });
+    // Headless Chromium's screen is the window: the stage fills all of it,
+    // and twice the picture (1280 x 960) is the largest that fits 1300 x 1000.
+    await page.waitForFunction(() => document.getElementById("canvas").offsetWidth === 1280,
+      null, { timeout });
+    assert.deepStrictEqual(await page.evaluate(() => {
+      const stage = document.getElementById("stage");
+      return [stage.clientWidth, stage.clientHeight];
+    }), [1300, 1000]);
+    const box = await page.locator("#canvas").boundingBox();
+    assert.deepStrictEqual([box.x, box.y, box.width, box.height], [10, 20, 1280, 960]);
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), "canvas");
+    await page.screenshot({ path: path.join(screenshots, "fullscreen.png") });
+    assert.deepStrictEqual(pageErrors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 furtherCase("a touch-only device is told that the game needs a keyboard or a game pad", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
