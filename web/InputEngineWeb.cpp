@@ -55,4 +55,28 @@ bool InputEngineWeb::applyKey(const char* code, bool down, bool withModifier) {
     return !withModifier && toolkitKey != toolkitTab;
 }
 
+void InputEngineWeb::touchKey(int scanCode, bool down) {
+    if (scanCode < 0 || scanCode > 255)
+        return;
+    if (down) {
+        liveKeys[scanCode] = 1;
+        touchedSinceSnapshot[scanCode] = 1;
+        touchEndedEarly[scanCode] = 0;
+    } else if (touchedSinceSnapshot[scanCode]) {
+        touchEndedEarly[scanCode] = 1;
+    } else {
+        liveKeys[scanCode] = 0;
+    }
+}
+
+void InputEngineWeb::update() {
+    InputEngineCore::update();
+    for (int key = 0; key < 256; ++key) {
+        if (touchEndedEarly[key])
+            liveKeys[key] = 0;
+        touchEndedEarly[key] = 0;
+        touchedSinceSnapshot[key] = 0;
+    }
+}
+
 } // namespace ie

@@ -25,11 +25,22 @@ public:
     // Tab is left to the browser, so that the keyboard can leave the canvas.
     bool applyKey(const char* code, bool down, bool withModifier);
 
+    // Holds or lets go of a key (a scan code) for the page's on-screen
+    // controls. A key let go before any snapshot has seen it down stays down
+    // until one has, so that a tap quicker than a tick is never lost.
+    void touchKey(int scanCode, bool down);
+
+    // Takes a new snapshot as the core does, then lets go of the keys whose
+    // touch ended before it.
+    void update() override;
+
     // Set by a key down of Escape: the shell ends the game at its next animation frame.
     bool escapePressed = false;
 
 private:
     const char* target;
+    std::uint8_t touchedSinceSnapshot[256] = {};
+    std::uint8_t touchEndedEarly[256] = {};
 };
 
 } // namespace ie

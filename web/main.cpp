@@ -175,6 +175,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ticksPlayed() {
     return ticksRun;
 }
 
+// The page's on-screen controls hold and let go of keys by scan code, as a
+// keyboard would.
+extern "C" EMSCRIPTEN_KEEPALIVE void touchKey(int scanCode, int down) {
+    if (webInput)
+        webInput->touchKey(scanCode, down != 0);
+}
+
 int main() {
     std::fputs("Drenchwick\n", stdout);
     std::fputs("by the Drenchwick team, 2026\n", stdout);

@@ -149,7 +149,7 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
     await page.goto(address);
     await page.locator("#cover").waitFor({ state: "visible", timeout });
     assert.match(await page.locator("#cover").innerText(), /Click or press a key to play/);
-    assert.ok(await page.locator("#no-keyboard").isHidden(), "a keyboard machine is told it has none");
+    assert.ok(await page.locator("#touch-left").isHidden(), "a keyboard machine has touch controls");
     await page.screenshot({ path: path.join(screenshots, "cover.png") });
 
     const loaded = waitForLine(/Texture \.\.\/gfx\/gfx\.bmp is loaded\./);
@@ -439,20 +439,85 @@ furtherCase("the full-screen button puts the stage in full screen, the picture b
   }
 });
 
-furtherCase("a touch-only device is told that the game needs a keyboard or a game pad", async () => {
+// A phone held sideways: the on-screen controls beside the picture, all in
+// view without scrolling. Touches come as the touch screen sends them (the
+// browser's own touch input, not made-up events), on the middle of each
+// control. A tap on Start, quicker than a tick, still starts the game; a
+// finger held on Left walks to the first hydrant and slides up the pad to
+// Up, then A held mounts the hose and S fires water.
+furtherCase("on a phone the touch controls start the game, walk, slide and work the hose", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
     const context = await browser.newContext({
-      viewport: { width: 400, height: 700 }, hasTouch: true, isMobile: true,
+      viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true,
     });
     const page = await context.newPage();
+    const pageErrors = [];
+    page.on("pageerror", (error) => pageErrors.push(error.message));
     await page.goto(address);
-    await page.locator("#no-keyboard").waitFor({ state: "visible", timeout });
-    // Below 640 x 480 the canvas is shrunk to fit, keeping its shape.
-    const box = await page.locator("#canvas").boundingBox();
-    assert.ok(box.width <= 400 && Math.abs(box.width / box.height - 4 / 3) < 0.01,
-      `canvas ${box.width} x ${box.height}`);
+    await page.tap("#cover");
+    const title = await waitForPicture(page, "touch-title.png", (p) => countPixels(p, lit) > 1000,
+      "the title screen");
+
+    const names = ["Up", "Down", "Left", "Right", "A", "S", "Start"];
+    const centres = {};
+    const canvasBox = await page.locator("#canvas").boundingBox();
+    const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
+      a.y < b.y + b.height && b.y < a.y + a.height;
+    for (const name of names) {
+      const control = page.locator(`.touch-controls [aria-label="${name}"]`);
+      assert.ok(await control.isVisible(), `${name} is not shown`);
+      const box = await control.boundingBox();
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 844 && box.y + box.height <= 390,
+        `${name} at ${JSON.stringify(box)} is outside the screen`);
+      assert.ok(!overlaps(box, canvasBox), `${name} covers the picture`);
+      centres[name] = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    }
+    assert.ok(canvasBox.y >= 0 && canvasBox.y + canvasBox.height <= 390, "the picture is cut");
+    assert.deepStrictEqual(await page.evaluate(() => [
+      document.documentElement.scrollWidth <= innerWidth,
+      document.documentElement.scrollHeight <= innerHeight]), [true, true], "the page scrolls");
     await page.screenshot({ path: path.join(screenshots, "touch.png") });
+
+    const cdp = await context.newCDPSession(page);
+    const touchStart = (name) => cdp.send("Input.dispatchTouchEvent",
+      { type: "touchStart", touchPoints: [centres[name]] });
+    const touchMove = (name) => cdp.send("Input.dispatchTouchEvent",
+      { type: "touchMove", touchPoints: [centres[name]] });
+    const touchEnd = () => cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    const afterTicks = async (count) => {
+      const until = (await page.evaluate(() => Module._ticksPlayed())) + count;
+      await page.waitForFunction((n) => Module._ticksPlayed() >= n, until,
+        { polling: "raf", timeout });
+    };
+    const held = () => page.evaluate(() =>
+      Array.from(document.querySelectorAll(".touch-controls .held"), (c) => c.getAttribute("aria-label")));
+
+    // Sent together, so both usually land between the same two ticks.
+    await Promise.all([touchStart("Start"), touchEnd()]);
+    const street = await waitForPicture(page, "touch-street.png",
+      (p) => differingPixels(p, title) > 5000, "the street after a tap on Start");
+
+    // As with the arrow keys in the first case: 56 ticks left, 24 up.
+    await touchStart("Left");
+    await afterTicks(56);
+    await touchMove("Up");
+    assert.deepStrictEqual(await held(), ["Up"], "sliding to Up kept Left or lost Up");
+    await afterTicks(24);
+    await touchEnd();
+    assert.deepStrictEqual(await held(), []);
+    const walked = await canvasPicture(page, "touch-walked.png");
+    assert.ok(differingPixels(walked, street) > 30, "the direction pad moved nothing");
+
+    await touchStart("A");
+    await afterTicks(115);
+    await touchEnd();
+    const before = countPixels(await canvasPicture(page, "touch-mounted.png"), water);
+    await touchStart("S");
+    await waitForPicture(page, "touch-water.png", (p) => countPixels(p, water) > before + 20,
+      "water jets after S");
+    await touchEnd();
+    assert.deepStrictEqual(pageErrors, []);
   } finally {
     await browser.close();
   }
