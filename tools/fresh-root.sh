@@ -15,6 +15,7 @@ fresh_root_cache=${DRENCHWICK_FRESH_ROOT_CACHE:-/var/tmp/drenchwick-fresh-root}
 fresh_root_mirror=${DRENCHWICK_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 fresh_root_security=${DRENCHWICK_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}
 fresh_roots=()
+fresh_root_node_ca=""
 
 fresh_root_tarball() {
   local tarball=$fresh_root_cache/minbase-bookworm.tar
@@ -37,6 +38,15 @@ fresh_root_make() {
   fresh_roots+=("$root")
   tar -xf "$tarball" -C "$root" || return 1
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # The network this machine reaches the registries through may show
+  # certificates of its own authorities: the root trusts what this machine
+  # trusts locally. ca-certificates takes them in when it is installed, and
+  # Node.js (npm) is pointed at the resulting bundle.
+  if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    mkdir -p "$root/usr/local/share/ca-certificates"
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    fresh_root_node_ca=/etc/ssl/certs/ca-certificates.crt
+  fi
   # The downloaded packages are kept for the next root; apt-get keeps what it
   # downloads unless told otherwise.
   mkdir -p "$fresh_root_cache/archives/partial" "$root/var/cache/apt/archives"
@@ -53,7 +63,8 @@ fresh_root_run() {
   local root=$1
   shift
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    ${fresh_root_node_ca:+NODE_EXTRA_CA_CERTS=$fresh_root_node_ca} "$@"
 }
 
 # The mounts below DIR, deepest first.
