@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace {
 
 void writeLine(const char* name, const char* separator, const char* message) {
@@ -32,5 +36,11 @@ void logMessage(const char* message, const char* name) {
 
 void logError(const char* message, const char* name) {
     writeLine(name, ".error: ", message);
+#ifdef __EMSCRIPTEN__
+    // The browser's frame loop outlives an exit from inside it, which would
+    // then come round again and again: it stops first, so the program ends and
+    // the page hears of it. Outside the loop (at start-up) this does nothing.
+    emscripten_cancel_main_loop();
+#endif
     std::exit(1);
 }

@@ -15,44 +15,13 @@
 const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
-const { chromium } = require("playwright-core");
 const { decodePng } = require("./png.js");
-
-const root = path.resolve(__dirname, "../..");
-const site = path.resolve(process.argv[2] || path.join(root, "build-web/site"));
-const screenshots = path.resolve(process.argv[3] || path.join(root, "build-web/screenshots"));
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
-
-// Generous: SwiftShader draws on a shared, busy processor.
-const timeout = 60000;
+const { root, site, screenshots, timeout, serveFolder, quietBrowser, softwareWebGL, launch } =
+  require("./site.js");
 
 // The cases after the first, skipped when only the smoke case is wanted.
 const furtherCase = process.env.WEB_SMOKE_ONLY ? test.skip : test;
-
-const contentTypes = {
-  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".txt": "text/plain",
-};
-
-// A static server for the site on a free port of 127.0.0.1.
-function serveSite() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = path.join(site, name === "/" ? "index.html" : name);
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {
-      "Content-Type": contentTypes[path.extname(file)] || "application/octet-stream",
-    });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 // The canvas as the page shows it, 640 x 480 at the test's window size.
 async function canvasPicture(page, name) {
@@ -104,18 +73,6 @@ async function waitForPicture(page, name, check, what) {
   }
 }
 
-// This machine reaches no network: Chromium's own connections stay off.
-const quietBrowser = [
-  "--no-first-run", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--disable-quic", "--mute-audio",
-];
-// WebGL without a graphics processor.
-const softwareWebGL = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-
-function launch(args) {
-  return chromium.launch({ executablePath: chromiumPath, headless: true, args });
-}
-
 let server;
 let address;
 
@@ -123,8 +80,7 @@ test.before(async () => {
   for (const file of ["index.html", "drenchwick.js", "drenchwick.wasm", "drenchwick.data"])
     assert.ok(fs.existsSync(path.join(site, file)), `${file} is missing in ${site}: run tools/make-web.sh`);
   fs.mkdirSync(screenshots, { recursive: true });
-  server = await serveSite();
-  address = `http://127.0.0.1:${server.address().port}/`;
+  ({ server, address } = await serveFolder(site));
 });
 
 test.after(() => server && server.close());
@@ -352,26 +308,6 @@ furtherCase("a lost WebGL context comes back with the game's pictures", async ()
     await page.evaluate(() => window.loseContext.restoreContext());
     await reloaded;
     await waitForPicture(page, "context-restored.png", isTitle, "the title screen again");
-    assert.deepStrictEqual(pageErrors, []);
-  } finally {
-    await browser.close();
-  }
-});
-
-// A fatal error does not leave a frozen or blank page: the panel shows the
-// log line. A browser without WebGL is the error every player can meet.
-furtherCase("without WebGL the error panel shows the fatal line", async () => {
-  const browser = await launch(["--disable-webgl", ...quietBrowser]);
-  try {
-    const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
-    const pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(error.message));
-    await page.goto(address);
-    await page.click("#cover");
-    await page.locator("#failed").waitFor({ state: "visible", timeout });
-    assert.match(await page.locator("#failure").innerText(),
-      /^GE\.error: Cannot create a WebGL context/);
-    await page.screenshot({ path: path.join(screenshots, "error.png") });
     assert.deepStrictEqual(pageErrors, []);
   } finally {
     await browser.close();

@@ -1,0 +1,134 @@
+"use strict";
+// Every way the page can fail to play tells the player so: the error panel
+// shows the log line and what to do, the console has the line, and nothing
+// throws in the page. Each case is a site made from the built one with one
+// file damaged or missing (the data packed again by tools/pack-web-site.sh),
+// or a browser without WebGL or audio.
+//
+// Usage: node errors.test.js [SITE] [SCREENSHOTS]   (as smoke.test.js)
+
+const test = require("node:test");
+const assert = require("node:assert");
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { root, site, screenshots, timeout, launch, softwareWebGL, quietBrowser, serveFolder } =
+  require("./site.js");
+
+const truncate = (file, fraction) =>
+  fs.truncateSync(file, Math.floor(fs.statSync(file).size * fraction));
+
+const cases = [
+  {
+    name: "picture-missing",
+    data: (data) => fs.rmSync(path.join(data, "gfx/gfx.bmp")),
+    line: /^GE\.error: Cannot open texture file$/, remedy: /A picture of the game/,
+  },
+  {
+    name: "picture-damaged",
+    data: (data) => truncate(path.join(data, "gfx/gfx.bmp"), 0.5),
+    line: /^GE\.error: /, remedy: /A picture of the game/,
+  },
+  {
+    name: "music-missing",
+    data: (data) => fs.rmSync(path.join(data, "sfx/music.mp3")),
+    line: /^SE\.error: Cannot open \.\.\/sfx\/music\.mp3$/, remedy: /music is missing or damaged/,
+  },
+  {
+    name: "music-empty",
+    data: (data) => fs.writeFileSync(path.join(data, "sfx/music.mp3"), ""),
+    line: /^SE\.error: No audio in \.\.\/sfx\/music\.mp3$/, remedy: /music is missing or damaged/,
+  },
+  {
+    name: "music-not-mp3",
+    data: (data) => fs.copyFileSync(path.join(root, "LICENSE"), path.join(data, "sfx/music.mp3")),
+    line: /^SE\.error: No audio in \.\.\/sfx\/music\.mp3$/, remedy: /music is missing or damaged/,
+  },
+  {
+    name: "program-missing",
+    site: (folder) => fs.rmSync(path.join(folder, "drenchwick.wasm")),
+    line: /^Site\.error: drenchwick\.wasm is missing \(HTTP 404\)\.$/, remedy: /did not arrive whole/,
+  },
+  {
+    name: "data-cut-short",
+    site: (folder) => truncate(path.join(folder, "drenchwick.data"), 0.6),
+    line: /^Site\.error: drenchwick\.data is cut short: \d+ of its \d+ bytes\.$/,
+    remedy: /did not arrive whole/,
+  },
+  {
+    name: "script-cut-short",
+    site: (folder) => truncate(path.join(folder, "drenchwick.js"), 0.5),
+    line: /^Site\.error: drenchwick\.js is cut short: /, remedy: /did not arrive whole/,
+  },
+  {
+    name: "no-webgl", browser: ["--disable-webgl"],
+    line: /^GE\.error: Cannot create a WebGL context/, remedy: /switch on hardware acceleration/,
+  },
+  {
+    // A browser whose Web Audio is switched off or missing.
+    name: "no-audio",
+    page: () => { delete window.AudioContext; delete window.webkitAudioContext; },
+    line: /^SE\.error: Cannot open device$/, remedy: /gives this page no sound/,
+  },
+];
+
+let server;
+let address;
+let sites;
+
+// The damaged sites, side by side in one folder that one server serves.
+test.before(async () => {
+  fs.mkdirSync(screenshots, { recursive: true });
+  sites = fs.mkdtempSync(path.join(os.tmpdir(), "drenchwick-sites-"));
+  for (const damage of cases) {
+    const folder = path.join(sites, damage.name);
+    fs.cpSync(site, folder, { recursive: true });
+    if (damage.data) {
+      const data = path.join(sites, `${damage.name}-data`);
+      for (const part of ["gfx", "sfx"])
+        fs.cpSync(path.join(root, part), path.join(data, part), { recursive: true });
+      damage.data(data);
+      execFileSync("bash", [path.join(root, "tools/pack-web-site.sh"), folder, data]);
+    }
+    if (damage.site) damage.site(folder);
+  }
+  ({ server, address } = await serveFolder(sites));
+});
+
+test.after(() => {
+  if (server) server.close();
+  if (sites) fs.rmSync(sites, { recursive: true, force: true });
+});
+
+for (const damage of cases) {
+  test(`${damage.name}: the error panel tells the line and what to do`, async () => {
+    const browser = await launch([...(damage.browser || softwareWebGL), ...quietBrowser]);
+    try {
+      const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+      const pageErrors = [];
+      const consoleErrors = [];
+      page.on("pageerror", (error) => pageErrors.push(error.message));
+      page.on("console", (message) => {
+        if (message.type() === "error") consoleErrors.push(message.text());
+      });
+      if (damage.page) await page.addInitScript(damage.page);
+      await page.goto(`${address}${damage.name}/`);
+      // A broken site fails while it loads, before the click; the game's
+      // own errors come once it starts.
+      await page.evaluate(() => {
+        const cover = document.getElementById("cover");
+        if (!cover.hidden) cover.click();
+      });
+      await page.locator("#failed").waitFor({ state: "visible", timeout });
+      const line = await page.locator("#failure").innerText();
+      assert.match(line, damage.line);
+      assert.match(await page.locator("#advice").innerText(), damage.remedy);
+      assert.ok(consoleErrors.includes(line), `the console lacks "${line}"`);
+      await page.screenshot({ path: path.join(screenshots, `error-${damage.name}.png`) });
+      assert.deepStrictEqual(pageErrors, []);
+    } finally {
+      await browser.close();
+    }
+  });
+}
