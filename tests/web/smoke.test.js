@@ -15,44 +15,19 @@
 const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
-const { chromium } = require("playwright-core");
 const { decodePng } = require("./png.js");
+const { serveSite, quietBrowser, softwareWebGL, launch } = require("./site.js");
 
 const root = path.resolve(__dirname, "../..");
 const site = path.resolve(process.argv[2] || path.join(root, "build-web/site"));
 const screenshots = path.resolve(process.argv[3] || path.join(root, "build-web/screenshots"));
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
 
 // Generous: SwiftShader draws on a shared, busy processor.
 const timeout = 60000;
 
 // The cases after the first, skipped when only the smoke case is wanted.
 const furtherCase = process.env.WEB_SMOKE_ONLY ? test.skip : test;
-
-const contentTypes = {
-  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".txt": "text/plain",
-};
-
-// A static server for the site on a free port of 127.0.0.1.
-function serveSite() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = path.join(site, name === "/" ? "index.html" : name);
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {
-      "Content-Type": contentTypes[path.extname(file)] || "application/octet-stream",
-    });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 // The canvas as the page shows it, 640 x 480 at the test's window size.
 async function canvasPicture(page, name) {
@@ -104,18 +79,6 @@ async function waitForPicture(page, name, check, what) {
   }
 }
 
-// This machine reaches no network: Chromium's own connections stay off.
-const quietBrowser = [
-  "--no-first-run", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--disable-quic", "--mute-audio",
-];
-// WebGL without a graphics processor.
-const softwareWebGL = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-
-function launch(args) {
-  return chromium.launch({ executablePath: chromiumPath, headless: true, args });
-}
-
 let server;
 let address;
 
@@ -123,7 +86,7 @@ test.before(async () => {
   for (const file of ["index.html", "drenchwick.js", "drenchwick.wasm", "drenchwick.data"])
     assert.ok(fs.existsSync(path.join(site, file)), `${file} is missing in ${site}: run tools/make-web.sh`);
   fs.mkdirSync(screenshots, { recursive: true });
-  server = await serveSite();
+  server = await serveSite(site);
   address = `http://127.0.0.1:${server.address().port}/`;
 });
 
