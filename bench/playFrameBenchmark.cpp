@@ -3,7 +3,7 @@
 // frame's shortcuts (placement index, the jets' reach, culling) and without
 // them, and the ratio of the two measured in the same run.
 
-#include "bench/longRunStreet.h"
+#include "bench/longRunPlay.h"
 #include "game/engines.h"
 #include "game/placementIndex.h"
 #include "game/rules.h"
@@ -19,38 +19,26 @@
 
 namespace {
 
-// Frames played from one saved street before it is put back: the zombies
-// neither thin out nor spread, and the periodic zombie adds at most one.
-const int framesBetweenRestores = 32;
-
 void playFrames(benchmark::State& state, bool withShortcuts) {
     const int zombieCount = static_cast<int>(state.range(0));
     usePlacementIndex = withShortcuts;
     useJetReachTest = withShortcuts;
     cullHiddenItems = withShortcuts;
     HeadlessHost host(HeadlessHost::sameSeed(1));
-    Game& game = host.game();
-    // The hose is mounted: a held S keeps the jets coming.
-    const HeldKeys heldS{ie::KeyS};
-    game = makeLongRunStreet(zombieCount, 1);
-    for (int frame = 0; frame < framesToFillTheJets; ++frame)
-        host.playFrame(heldS);
-    const Game saved = game;
+    LongRunPlay play(host, zombieCount);
+    const Game& game = host.game();
 
-    int frame = 0;
     double zombiesSeen = 0;
     double jetsSeen = 0;
     for (auto _ : state) {
-        if (frame == framesBetweenRestores) {
+        if (play.restoreIsDue()) {
             state.PauseTiming();
-            game = saved;
-            frame = 0;
+            play.restore();
             state.ResumeTiming();
         }
         zombiesSeen += static_cast<double>(game.zombies.size());
         jetsSeen += static_cast<double>(game.waterJets.size());
-        benchmark::DoNotOptimize(host.playFrame(heldS));
-        ++frame;
+        benchmark::DoNotOptimize(play.playFrame());
     }
     state.counters["zombies"] = zombiesSeen / static_cast<double>(state.iterations());
     state.counters["jets"] = jetsSeen / static_cast<double>(state.iterations());

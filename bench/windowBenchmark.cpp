@@ -8,7 +8,7 @@
 // below the project root (the build folder): it opens ../gfx/*.bmp as the
 // game does.
 
-#include "bench/longRunStreet.h"
+#include "bench/longRunPlay.h"
 #include "game/engines.h"
 #include "graphics/ZGraphicEngineOpenGL.h"
 #include "headless/CountingGraphicEngine.h"
@@ -35,9 +35,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Frames between two restores of the saved street, as in drenchwick-bench.
-const int framesBetweenRestores = 32;
 
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -184,30 +181,23 @@ double percentile(std::vector<double> values, double fraction) {
 
 void measureFrames(BenchWindow& window, Engines& engines, int zombieCount, int frameCount) {
     // The frames of play go through the headless host, drawn into the window
-    // by its engines, with S held: the hose is mounted and the jets keep coming.
+    // by its engines: drenchwick-bench's frames, on the same street.
     HeadlessHost host(HeadlessHost::sameSeed(1), *graphicEngine);
     host.drawOverFrame = drawFrameRate;
-    const HeldKeys heldS{ie::KeyS};
-    const auto playOneFrame = [&host, &heldS] {
-        host.playFrame(heldS);
-        glFinish();
-    };
-    Game& game = host.game();
-    game = makeLongRunStreet(zombieCount, 1);
     window.make_current();
-    for (int frame = 0; frame < framesToFillTheJets; ++frame)
-        playOneFrame();
-    const Game saved = game;
+    LongRunPlay play(host, zombieCount);
+    glFinish();
 
     std::vector<double> milliseconds;
     long quads = 0;
     long switches = 0;
     for (int frame = 0; frame < frameCount; ++frame) {
-        if (frame % framesBetweenRestores == 0)
-            game = saved;
+        if (play.restoreIsDue())
+            play.restore();
         engines.counter->resetCounts();
         const Clock::time_point start = Clock::now();
-        playOneFrame();
+        play.playFrame();
+        glFinish();
         milliseconds.push_back(millisecondsBetween(start, Clock::now()));
         quads += engines.counter->quads;
         switches += engines.counter->textureSwitches;

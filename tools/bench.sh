@@ -9,24 +9,43 @@
 #   3. the real program's start-up, from launch to its first game frame on
 #      screen, timed from outside over a few launches;
 #   4. the engines' own costs: bitmap decoding and text layout, a tick's input
-#      snapshot with and without game pads, the music stream's service.
-# Usage: tools/bench.sh   (the `bench` preset, build-bench; BENCH_FILTER=REGEX
-# to pass a filter to drenchwick-bench, BENCH_LAUNCHES=N for part 3, default 7)
+#      snapshot with and without game pads, the music stream's service;
+#   5. drenchwick-frame-loop, natively and in WebAssembly under Node.js (the
+#      `web` preset), one after the other at 1,000 and 10,000 zombies: the
+#      median and mean of a frame of play, and how many times slower the
+#      WebAssembly frame is;
+#   6. the page in headless Chromium (SwiftShader): from the click on the cover
+#      to the first title frame, over 5 loads (tests/web/firstFrame.bench.js);
+#   7. the site's files and their gzip-compressed sizes (tools/site-sizes.sh).
+# Usage: tools/bench.sh   (the `bench` preset, build-bench, and the `web`
+# preset, build-web, through tools/make-web.sh; BENCH_FILTER=REGEX to pass a
+# filter to drenchwick-bench, BENCH_LAUNCHES=N for part 3, default 7,
+# BENCH_PAGE_LOADS=N for part 6, default 5)
 #        tools/bench.sh --list   names every benchmark program and what it times
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ "${1:-}" = --list ]; then
   # bench/CMakeLists.txt's heading lists them, one a line.
-  sed -n 's/^#   \(drenchwick-[a-z-]*\) */\1\t/p' "$root/bench/CMakeLists.txt"
+  sed -n 's/^#   \(drenchwick-[a-z-]*\|[a-zA-Z]*\.bench\.js\) */\1\t/p' "$root/bench/CMakeLists.txt"
   exit 0
 fi
 build="$root/build-bench"
 launches=${BENCH_LAUNCHES:-7}
+pageLoads=${BENCH_PAGE_LOADS:-5}
 
 "$root/tools/install-deps.sh" test
+"$root/tools/install-deps.sh" web
 cd "$root"
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j"$(nproc)" >/dev/null
+# The browser version, site and frame loop, after the native build: one heavy
+# build at a time. Its log is shown only when it fails.
+webLog="$(mktemp)"
+"$root/tools/make-web.sh" >"$webLog" 2>&1 || {
+  cat "$webLog" >&2
+  exit 1
+}
+rm -f "$webLog"
 
 echo "== 1. frame of play without a window (drenchwick-bench)"
 # Three repetitions of each: the machine is shared, their median is steadier.
@@ -74,3 +93,31 @@ for program in drenchwick-graphics-bench drenchwick-gamepad-bench drenchwick-mus
   "$build/bench/$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true |
     grep -v '\.message: '
 done
+
+# The browser version's figures need no X server: Chromium runs headless.
+cd "$root"
+echo
+echo "== 5. frame of play, native and WebAssembly under Node.js $(node --version) (drenchwick-frame-loop)"
+# Each count natively, then in WebAssembly, so both see the machine alike.
+for count in 1000 10000; do
+  "$build/bench/drenchwick-frame-loop" --zombies "$count" | awk 'NR == 2'
+  web/node.sh build-web/bench/drenchwick-frame-loop.js --zombies "$count" | awk 'NR == 2'
+done | awk '
+  BEGIN {
+    print "milliseconds per frame; the ratio is of the medians, WebAssembly over native (goal: within 2x):"
+    printf "%8s %7s  %13s  %11s  %13s  %11s  %7s\n", "zombies", "frames", "native median",
+      "native mean", "wasm median", "wasm mean", "ratio"
+  }
+  NR % 2 == 1 { nativeMedian = $3; nativeMean = $4; next }
+  {
+    printf "%8d %7d  %13.4f  %11.4f  %13.4f  %11.4f  %6.2fx\n", $1, $2, nativeMedian, nativeMean,
+      $3, $4, $3 / nativeMedian
+  }'
+
+echo
+echo "== 6. the page in Chromium, from the click on the cover to the first title frame ($pageLoads loads)"
+node tests/web/firstFrame.bench.js build-web/site "$pageLoads"
+
+echo
+echo "== 7. the site's size (build-web/site)"
+tools/site-sizes.sh build-web/site

@@ -21,15 +21,6 @@ zip="$root/build-web/drenchwick-web.zip"
 rm -f "$zip"
 (cd "$site" && zip -q -9 -r "$zip" .)
 
-total=0
-compressed=0
-for file in "$site"/*; do
-  size=$(stat -c %s "$file")
-  gzipped=$(gzip -9 -c "$file" | wc -c)
-  printf '  %-24s %9d bytes %9d gzip-compressed\n' "$(basename "$file")" "$size" "$gzipped"
-  total=$((total + size))
-  compressed=$((compressed + gzipped))
-done
-printf '  %-24s %9d bytes %9d gzip-compressed\n' "the site" "$total" "$compressed"
+"$root/tools/site-sizes.sh" "$site"
 awk -v a="$started" -v b="$built" -v zip="$zip" -v zipSize="$(stat -c %s "$zip")" \
   'BEGIN { printf "make-web: built in %.1f s; %s (%d bytes)\n", b - a, zip, zipSize }'

@@ -3,7 +3,8 @@
 // screenshots are, a static server for a folder, and Debian's Chromium as
 // this machine can run it.
 //
-// A test is run as: node NAME.test.js [SITE] [SCREENSHOTS]
+// A test is run as: node NAME.test.js [SITE] [SCREENSHOTS] (the benchmark
+// firstFrame.bench.js takes SITE too)
 //   SITE         the folder tools/make-web.sh makes (build-web/site)
 //   SCREENSHOTS  where the pictures of each step go (build-web/screenshots)
 
