@@ -14,11 +14,10 @@
 #include "headless/CountingGraphicEngine.h"
 #include "headless/HeadlessHost.h"
 #include "input/InputEngineFLTK13.h"
+#include "shell/DrawingWindow.h"
 #include "shell/GameHost.h"
 #include "sound/ZSoundEngineOpenAL.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Gl_Window.H>
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -27,7 +26,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,19 +37,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
-
-// The window calls back into the benchmark for each draw.
-class BenchWindow : public Fl_Gl_Window {
-public:
-    BenchWindow(int x, int y)
-        : Fl_Gl_Window(x, y, GameHost::viewWidth, GameHost::viewHeight, "Drenchwick window bench") {
-    }
-    std::function<void()> onDraw;
-    void draw() override {
-        if (onDraw)
-            onDraw();
-    }
-};
 
 struct Engines {
     ie::InputEngineFLTK13* fltkInput = nullptr;
@@ -114,19 +99,6 @@ void drawFirstFrame(Engines& engines) {
     glFinish();
 }
 
-// Draws the window once through the toolkit, with onDraw as its draw.
-void drawThroughToolkit(BenchWindow& window, const std::function<void()>& step) {
-    bool drawn = false;
-    window.onDraw = [&] {
-        step();
-        drawn = true;
-    };
-    window.redraw();
-    while (!drawn)
-        Fl::wait(0.01);
-    window.onDraw = nullptr;
-}
-
 // Milliseconds from the launch time that tools/bench.sh puts into
 // DRENCHWICK_LAUNCH_NS (date +%s%N just before it starts the program), or -1.
 double millisecondsSinceLaunch() {
@@ -139,25 +111,25 @@ double millisecondsSinceLaunch() {
     return (nowNs - std::strtod(launch, nullptr)) / 1e6;
 }
 
-void measureStartUp(BenchWindow& window, Engines& engines, Clock::time_point mainEntered,
+void measureStartUp(DrawingWindow& window, Engines& engines, Clock::time_point mainEntered,
                     double launchToMain) {
     StartUpSteps steps;
     window.show();
     steps.mark("window shown");
     // The first draw comes once the window is mapped, with its OpenGL context
     // made current; as in the shell, it creates the input and the graphics.
-    drawThroughToolkit(window, [&] {
+    window.drawThroughToolkit([&] {
         steps.mark("first draw: OpenGL context ready");
         setUpInputAndGraphics(engines, steps);
     });
-    window.swap_buffers();
-    drawThroughToolkit(window, [&] { setUpSoundAndGame(engines, steps); });
-    window.swap_buffers();
-    drawThroughToolkit(window, [&] {
+    window.swapBuffers();
+    window.drawThroughToolkit([&] { setUpSoundAndGame(engines, steps); });
+    window.swapBuffers();
+    window.drawThroughToolkit([&] {
         drawFirstFrame(engines);
         steps.mark("first game frame drawn");
     });
-    window.swap_buffers();
+    window.swapBuffers();
     std::printf("start-up, milliseconds since main() and for each step (the shell's three "
                 "draws,\nwithout its 17 ms frame ticks between them):\n");
     Clock::time_point previous = mainEntered;
@@ -179,12 +151,12 @@ double percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
-void measureFrames(BenchWindow& window, Engines& engines, int zombieCount, int frameCount) {
+void measureFrames(DrawingWindow& window, Engines& engines, int zombieCount, int frameCount) {
     // The frames of play go through the headless host, drawn into the window
     // by its engines: drenchwick-bench's frames, on the same street.
     HeadlessHost host(HeadlessHost::sameSeed(1), *graphicEngine);
     host.drawOverFrame = drawFrameRate;
-    window.make_current();
+    window.makeCurrent();
     LongRunPlay play(host, zombieCount);
     glFinish();
 
@@ -201,8 +173,8 @@ void measureFrames(BenchWindow& window, Engines& engines, int zombieCount, int f
         milliseconds.push_back(millisecondsBetween(start, Clock::now()));
         quads += engines.counter->quads;
         switches += engines.counter->textureSwitches;
-        window.swap_buffers();
-        Fl::check();
+        window.swapBuffers();
+        window.handlePendingEvents();
     }
     std::printf(
         "%6d zombies, %d frames: median %6.2f ms, 99th percentile %6.2f ms, worst "
@@ -248,11 +220,7 @@ int main(int argc, char** argv) {
     // No sound card is needed to measure: OpenAL Soft's null backend plays into nothing.
     setenv("ALSOFT_DRIVERS", "null", 0);
 
-    Fl::visual(FL_DOUBLE | FL_RGB);
-    const int x = (Fl::w() - GameHost::viewWidth) / 2;
-    const int y = (Fl::h() - GameHost::viewHeight) / 2;
-    BenchWindow window(x, y);
-    window.end();
+    DrawingWindow window("Drenchwick window bench");
     Engines engines;
     measureStartUp(window, engines, mainEntered, launchToMain);
     std::printf("\nframes of play in the window (gameFrame, text, endFrame, glFinish):\n");

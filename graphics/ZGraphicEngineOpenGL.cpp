@@ -118,4 +118,15 @@ void ZGraphicEngineOpenGL::drawText(float x, float y, const char* text, float r,
     drawFontText(*this, currentTexture, x, y, text, r, g, b, a);
 }
 
+void ZGraphicEngineOpenGL::readFrame(std::vector<unsigned char>& rgb) const {
+    const int width = int(screenWidth);
+    const int height = int(screenHeight);
+    rgb.resize(std::size_t(width) * std::size_t(height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // OpenGL's rows run bottom to top: each is read into its place from the top.
+    for (int row = 0; row < height; ++row)
+        glReadPixels(0, height - 1 - row, width, 1, GL_RGB, GL_UNSIGNED_BYTE,
+                     rgb.data() + std::size_t(row) * std::size_t(width) * 3);
+}
+
 } // namespace ge

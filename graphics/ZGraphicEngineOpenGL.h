@@ -3,6 +3,7 @@
 #include "graphics/XGraphicEngine.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace ge {
 
@@ -36,6 +37,11 @@ public:
     void setRenderTarget(int slot) override;
     // Draws the text with the font of slot 4 and selects the previous slot again.
     void drawText(float x, float y, const char* text, float r, float g, float b, float a) override;
+
+    // Reads the width x height view of the frame buffer being drawn (after
+    // endFrame: the frame just drawn, not yet swapped) into rgb, three bytes a
+    // pixel, the top row first.
+    void readFrame(std::vector<unsigned char>& rgb) const;
 
     std::uint32_t textureId[slotCount];    // OpenGL texture name; 0 = slot empty
     float uScale[slotCount];               // image width / texture width

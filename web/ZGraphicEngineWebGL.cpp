@@ -265,6 +265,32 @@ void ZGraphicEngineWebGL::flushQuads() {
     queued.clear();
 }
 
+void ZGraphicEngineWebGL::readFrame(std::vector<unsigned char>& rgb) {
+    flushQuads();
+    const int width = int(screenWidth);
+    const int height = int(screenHeight);
+    if (renderTarget != -1)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // WebGL promises only RGBA for reads; the canvas has no alpha to keep.
+    std::vector<unsigned char> rgba(std::size_t(width) * std::size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (renderTarget != -1)
+        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    rgb.resize(std::size_t(width) * std::size_t(height) * 3);
+    // WebGL's rows run bottom to top.
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* from =
+            rgba.data() + std::size_t(height - 1 - row) * std::size_t(width) * 4;
+        unsigned char* to = rgb.data() + std::size_t(row) * std::size_t(width) * 3;
+        for (int column = 0; column < width; ++column) {
+            to[column * 3] = from[column * 4];
+            to[column * 3 + 1] = from[column * 4 + 1];
+            to[column * 3 + 2] = from[column * 4 + 2];
+        }
+    }
+}
+
 void ZGraphicEngineWebGL::setRenderTarget(int slot) {
     flushQuads();
     // A slot without a texture has nothing to draw into: the canvas stays the target.

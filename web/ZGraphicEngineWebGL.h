@@ -48,6 +48,11 @@ public:
     // before every change of state that the queued quads must not see.
     void flushQuads();
 
+    // Draws what is queued, then reads the canvas (after endFrame: the frame
+    // just drawn, before the browser shows it) into rgb, three bytes a pixel,
+    // the top row first; the surface drawn into stays as it was.
+    void readFrame(std::vector<unsigned char>& rgb);
+
     std::uint32_t textureId[slotCount];    // WebGL texture name; 0 = slot empty
     float uScale[slotCount];               // image width / texture width
     float vScale[slotCount];               // image height / texture height

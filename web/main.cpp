@@ -12,6 +12,7 @@
 #include "web/ZGamepadsWeb.h"
 #include "web/ZGraphicEngineWebGL.h"
 #include "web/tickBudget.h"
+#include "web/webGLContext.h"
 
 #include <AL/alc.h>
 #include <cstdio>
@@ -45,23 +46,6 @@ void enterGameFolder() {
     mkdir("/game/run", 0755);
     if (chdir("/game/run") != 0)
         logError("Cannot enter the game's folder /game/run", "Shell");
-}
-
-void createContext() {
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_init_context_attributes(&attributes);
-    // The desktop's window has no alpha, depth or stencil, and no smoothing.
-    attributes.alpha = EM_FALSE;
-    attributes.depth = EM_FALSE;
-    attributes.stencil = EM_FALSE;
-    attributes.antialias = EM_FALSE;
-    attributes.majorVersion = 1;
-    attributes.minorVersion = 0;
-    context = emscripten_webgl_create_context(canvas, &attributes);
-    if (context <= 0)
-        logError("Cannot create a WebGL context: this browser has WebGL switched off or lacks it",
-                 "GE");
-    emscripten_webgl_make_context_current(context);
 }
 
 void pauseSound(bool pause) {
@@ -189,7 +173,7 @@ int main() {
     std::fflush(stdout);
     enterGameFolder();
 
-    createContext();
+    context = createWebGLContext(canvas);
     gamepads = new ie::ZGamepadsWeb();
     webInput = new ie::InputEngineWeb(canvas);
     webInput->gamepads = gamepads;

@@ -1,10 +1,12 @@
 // The text form of recorded runs: what is written reads back the same, and a
 // damaged file is refused with the line and the fault instead of being played.
 
+#include "tests/support/TemporaryDirectory.h"
 #include "tools/replay/InputRecording.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -146,5 +148,23 @@ INSTANTIATE_TEST_SUITE_P(
                 name += *c;
         return name;
     });
+
+using RecordingFileTest = InTemporaryDirectory;
+
+// Reading from a file gives what reading the text gives; a fault names the file.
+TEST_F(RecordingFileTest, IsReadAsItsTextAndAFaultNamesTheFile) {
+    std::ofstream("good.input") << "drenchwick-input 1\nseed 9\n0010000 3\n";
+    std::ofstream("damaged.input") << "drenchwick-input 1\nseed 9\n00100\n";
+    InputRecording recording;
+    std::string error;
+    ASSERT_TRUE(readRecordingFile("good.input", recording, error)) << error;
+    EXPECT_EQ(recording.seed, 9u);
+    EXPECT_EQ(recording.frames, std::vector<HeldKeys>(3, keysFrom("0010000")));
+
+    EXPECT_FALSE(readRecordingFile("damaged.input", recording, error));
+    EXPECT_EQ(error, "damaged.input: line 3: expected seven 0/1 characters, got \"00100\"");
+    EXPECT_FALSE(readRecordingFile("missing.input", recording, error));
+    EXPECT_EQ(error, "cannot open missing.input");
+}
 
 } // namespace

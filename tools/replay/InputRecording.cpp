@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -98,6 +99,18 @@ bool readRecording(std::istream& in, InputRecording& recording, std::string& err
     if (!seedSeen)
         return fail(error, lineNumber, "no \"seed N\" line");
     return true;
+}
+
+bool readRecordingFile(const char* path, InputRecording& recording, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = std::string("cannot open ") + path;
+        return false;
+    }
+    if (readRecording(file, recording, error))
+        return true;
+    error = std::string(path) + ": " + error;
+    return false;
 }
 
 void writeRecording(std::ostream& out, const InputRecording& recording, const std::string& note) {

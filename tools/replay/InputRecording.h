@@ -29,6 +29,9 @@ constexpr long maxRecordingFrames = 1000000;
 // the first fault, with its line number, in error.
 bool readRecording(std::istream& in, InputRecording& recording, std::string& error);
 
+// Reads the recording in the file at path, as readRecording; an error names the path.
+bool readRecordingFile(const char* path, InputRecording& recording, std::string& error);
+
 // Writes the recording in the text form, runs of equal frames as one line with
 // a count; note (may be empty) goes into a comment line under the header.
 void writeRecording(std::ostream& out, const InputRecording& recording, const std::string& note);

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -67,15 +66,10 @@ int main(int argc, char** argv) {
         std::fputs(usage, stderr);
         return 2;
     }
-    std::ifstream file(options.recordingPath);
-    if (!file) {
-        std::fprintf(stderr, "drenchwick-replay: cannot open %s\n", options.recordingPath);
-        return 2;
-    }
     InputRecording recording;
     std::string error;
-    if (!readRecording(file, recording, error)) {
-        std::fprintf(stderr, "drenchwick-replay: %s: %s\n", options.recordingPath, error.c_str());
+    if (!readRecordingFile(options.recordingPath, recording, error)) {
+        std::fprintf(stderr, "drenchwick-replay: %s\n", error.c_str());
         return 2;
     }
 
