@@ -3,6 +3,7 @@
 // on the desktop. The page (index.html) calls main once the player has
 // clicked or pressed a key, so that the browser lets the sound play.
 
+#include "game/Game.h"
 #include "game/engines.h"
 #include "input/toolkitEvents.h"
 #include "shell/GameHost.h"
@@ -157,6 +158,16 @@ void animationFrame() {
 // hold a key for a number of ticks, as a recorded run does for frames.
 extern "C" EMSCRIPTEN_KEEPALIVE int ticksPlayed() {
     return ticksRun;
+}
+
+// Where the fireman stands, for the browser tests: whether a key held, let go
+// or lost with the focus walks him or not.
+extern "C" EMSCRIPTEN_KEEPALIVE float playerX() {
+    return startupState > 0 ? host->game().playerX : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE float playerY() {
+    return startupState > 0 ? host->game().playerY : 0;
 }
 
 // The page's on-screen controls hold and let go of keys by scan code, as a

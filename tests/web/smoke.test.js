@@ -73,8 +73,67 @@ async function waitForPicture(page, name, check, what) {
   }
 }
 
+// Waits until the game has played count more ticks.
+async function afterTicks(page, count) {
+  const until = (await page.evaluate(() => Module._ticksPlayed())) + count;
+  await page.waitForFunction((n) => Module._ticksPlayed() >= n, until, { polling: "raf", timeout });
+}
+
+// How far the fireman walks in the given ticks, [x, y], counted from two
+// ticks after the call, so that whatever the test changed just before has
+// reached a snapshot.
+async function stride(page, ticks = 20) {
+  const position = () => page.evaluate(() => [Module._playerX(), Module._playerY()]);
+  await afterTicks(page, 2);
+  const from = await position();
+  await afterTicks(page, ticks);
+  const to = await position();
+  return [to[0] - from[0], to[1] - from[1]];
+}
+
+// A tab put in the background or brought back. Playwright keeps every page
+// shown and focused, so the page is sent what the browser sends it then: the
+// window's blur and a hidden document, or the document shown and the focus
+// back on the game.
+function setHidden(page, hidden) {
+  return page.evaluate((hide) => {
+    if (hide) window.dispatchEvent(new FocusEvent("blur"));
+    Object.defineProperty(document, "hidden", { value: hide, configurable: true });
+    Object.defineProperty(document, "visibilityState",
+      { value: hide ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+    if (!hide) document.getElementById("canvas").dispatchEvent(new FocusEvent("focus"));
+  }, hidden);
+}
+
 let server;
 let address;
+
+// Opens the page in a fresh context of the browser, clicks or taps its cover
+// and waits for the title screen (saved as shot). The page's errors gather in
+// pageErrors, which each case checks at its end.
+async function openGame(browser, { options = { viewport: { width: 900, height: 700 } },
+  initScript, tap = false, shot } = {}) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const pageErrors = [];
+  page.on("pageerror", (error) => pageErrors.push(error.message));
+  if (initScript) await page.addInitScript(initScript);
+  await page.goto(address);
+  if (tap) await page.tap("#cover");
+  else await page.click("#cover");
+  const title = await waitForPicture(page, shot, (p) => countPixels(p, lit) > 1000,
+    "the title screen");
+  return { context, page, pageErrors, title };
+}
+
+// Holds SPACE over a few ticks, and waits for the street.
+async function startGame(page, title, shot) {
+  await page.keyboard.down("Space");
+  await afterTicks(page, 3);
+  await page.keyboard.up("Space");
+  return waitForPicture(page, shot, (p) => differingPixels(p, title) > 5000, "the street");
+}
 
 test.before(async () => {
   for (const file of ["index.html", "drenchwick.js", "drenchwick.wasm", "drenchwick.data"])
@@ -141,27 +200,43 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
       window.musicTap.getFloatTimeDomainData(samples);
       return samples.some((sample) => Math.abs(sample) > 0.01);
     }, null, { polling: 100, timeout });
+    // Then for 5 s: the level of the last 2048 samples (about 43 ms), every
+    // 100 ms, in dB below full scale. A gap in the stream shows as silence.
+    const levels = await page.evaluate(() => new Promise((resolve) => {
+      const samples = new Float32Array(window.musicTap.fftSize);
+      const found = [];
+      const timer = setInterval(() => {
+        window.musicTap.getFloatTimeDomainData(samples);
+        const meanSquare = samples.reduce((sum, sample) => sum + sample * sample, 0) / samples.length;
+        found.push(10 * Math.log10(meanSquare + 1e-12));
+        if (found.length === 50) {
+          clearInterval(timer);
+          resolve(found);
+        }
+      }, 100);
+    }));
+    const sorted = [...levels].sort((a, b) => a - b);
+    console.log(`music over 5 s: quietest ${sorted[0].toFixed(1)} dBFS, ` +
+      `median ${sorted[25].toFixed(1)} dBFS, loudest ${sorted[49].toFixed(1)} dBFS`);
+    // Loud enough, measured here about -23 dBFS, and never silent, which is
+    // far below -50 (the music's quiet moments came to about -36).
+    assert.ok(sorted[25] > -32, `the music's median level is ${sorted[25].toFixed(1)} dBFS`);
+    assert.ok(sorted[0] > -50, `the music fell to ${sorted[0].toFixed(1)} dBFS`);
 
     // A tab in the background stops the game and the music; back in front,
     // both go on, without a burst of ticks for the time away. Headless
     // Chromium is never in the background, so the page is told it is.
-    const setHidden = (hidden) => page.evaluate((hide) => {
-      Object.defineProperty(document, "hidden", { value: hide, configurable: true });
-      Object.defineProperty(document, "visibilityState",
-        { value: hide ? "hidden" : "visible", configurable: true });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, hidden);
     const afterFrames = (count) => page.evaluate((n) => new Promise((resolve) => {
       const frame = () => (--n > 0 ? requestAnimationFrame(frame)
         : resolve({ ticks: Module._ticksPlayed() }));
       requestAnimationFrame(frame);
     }), count);
-    await setHidden(true);
+    await setHidden(page, true);
     const stopped = await ticksPlayed();
     assert.strictEqual((await afterFrames(30)).ticks, stopped, "ticks ran in the background");
     assert.strictEqual(await page.evaluate(() => AL.currentCtx.audioCtx.state), "suspended");
     const shown = await page.evaluate(() => performance.now());
-    await setHidden(false);
+    await setHidden(page, false);
     const resumed = await afterFrames(3);
     const sinceShown = (await page.evaluate(() => performance.now())) - shown;
     assert.ok(resumed.ticks - stopped <= sinceShown / 17 + 1,
@@ -174,9 +249,7 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
     // the count is reached, so a walk can run a few ticks long, never short.
     async function holdKeys(keys, count) {
       for (const key of keys) await page.keyboard.down(key);
-      const until = (await ticksPlayed()) + count;
-      await page.waitForFunction((n) => Module._ticksPlayed() >= n, until,
-        { polling: "raf", timeout });
+      await afterTicks(page, count);
       for (const key of keys) await page.keyboard.up(key);
     }
 
@@ -226,55 +299,105 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
   }
 });
 
-// A game pad of the standard layout plays as the desktop's pads do: Start is
-// SPACE, the left stick walks. A pad of another layout is left alone. The
-// page's Gamepad API is given one pad whose buttons and axes the test sets.
-furtherCase("a game pad starts the game and walks; a pad of unknown layout does nothing", async () => {
+// Game pads as the Gamepad API hands them over: a list of slots, any of which
+// may be empty or hold a pad that is gone. The stand-in lets the test plug,
+// unplug and press. The standard layout plays as the desktop's pads do
+// (Start is SPACE, the left stick and the D-pad walk); a pad of another
+// layout is left alone; pads are read only while the game has the focus.
+function gamepadStandIn() {
+  const pad = (index, mapping) => ({
+    id: `test pad ${index}`, index, connected: true, mapping, axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })),
+  });
+  window.testPads = [pad(0, ""), null, pad(2, "standard")];
+  window.testPads[2].connected = false;
+  window.pressPadButton = (slot, button, down) => {
+    window.testPads[slot].buttons[button] = { pressed: down, value: down ? 1 : 0 };
+  };
+  navigator.getGamepads = () =>
+    window.testPads.map((p) => p && { ...p, timestamp: performance.now() });
+}
+
+furtherCase("game pads play, let go when unplugged or out of focus, and two play side by side", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
-    const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
-    const pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(error.message));
-    await page.addInitScript(() => {
-      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
-      window.testPad = { mapping: "", buttons, axes: [0, 0, 0, 0] };
-      navigator.getGamepads = () => [{
-        id: "test pad", index: 0, connected: true, timestamp: performance.now(),
-        mapping: window.testPad.mapping, buttons: window.testPad.buttons, axes: window.testPad.axes,
-      }];
-    });
-    await page.goto(address);
-    await page.click("#cover");
-    const title = await waitForPicture(page, "pad-title.png", (p) => countPixels(p, lit) > 2000,
-      "the title screen");
-    const playTicks = (count) => page.evaluate((n) => new Promise((resolve) => {
-      const until = Module._ticksPlayed() + n;
-      const frame = () => (Module._ticksPlayed() >= until ? resolve() : requestAnimationFrame(frame));
-      requestAnimationFrame(frame);
-    }), count);
-    const pressStart = (pressed) => page.evaluate((down) => {
-      window.testPad.buttons[9] = { pressed: down, value: down ? 1 : 0 };
-    }, pressed);
+    const { page, pageErrors, title } =
+      await openGame(browser, { initScript: gamepadStandIn, shot: "pad-title.png" });
+    const pressStart = async (slot) => {
+      await page.evaluate((n) => window.pressPadButton(n, 9, true), slot);
+      await afterTicks(page, 5);
+      await page.evaluate((n) => window.pressPadButton(n, 9, false), slot);
+    };
 
     // An unknown layout's button 9 could be anything: the title stays.
-    await pressStart(true);
-    await playTicks(20);
-    await pressStart(false);
-    await playTicks(5);
+    await pressStart(0);
+    await afterTicks(page, 5);
     assert.strictEqual(differingPixels(await canvasPicture(page, "pad-unknown.png"), title, 24), 0,
       "a pad of unknown layout started the game");
 
-    await page.evaluate(() => { window.testPad.mapping = "standard"; });
-    await pressStart(true);
-    await playTicks(5);
-    await pressStart(false);
-    const street = await waitForPicture(page, "pad-street.png",
-      (p) => differingPixels(p, title) > 10000, "the street after Start");
-    await page.evaluate(() => { window.testPad.axes[0] = -1; });
-    await playTicks(30);
-    await page.evaluate(() => { window.testPad.axes[0] = 0; });
-    assert.ok(differingPixels(await canvasPicture(page, "pad-walked.png"), street, 24) > 50,
-      "the stick moved nothing");
+    await page.evaluate(() => { window.testPads[0].mapping = "standard"; });
+    await pressStart(0);
+    await waitForPicture(page, "pad-street.png", (p) => differingPixels(p, title) > 10000,
+      "the street after Start");
+    await page.evaluate(() => { window.testPads[0].axes[0] = -1; });
+    let [dx] = await stride(page);
+    assert.ok(dx <= -15, `the stick held left walked ${dx}`);
+
+    // Unplugged with the stick still pushed: what it held is let go.
+    await page.evaluate(() => { window.testPads[0].connected = false; });
+    [dx] = await stride(page);
+    assert.strictEqual(dx, 0, "an unplugged pad still walks");
+
+    // The first pad back, idle; a second one two slots on (past an empty
+    // slot) walks with its D-pad.
+    await page.evaluate(() => {
+      window.testPads[0].axes[0] = 0;
+      window.testPads[0].connected = true;
+      window.testPads[2].connected = true;
+      window.pressPadButton(2, 15, true);
+    });
+    [dx] = await stride(page);
+    assert.ok(dx >= 15, `the second pad's D-pad walked ${dx}`);
+
+    // The focus elsewhere on the page: the held D-pad is not read; back on
+    // the game, it walks again.
+    await page.click("h1");
+    [dx] = await stride(page);
+    assert.strictEqual(dx, 0, "a pad walks while the game has no focus");
+    await page.click("#canvas");
+    [dx] = await stride(page);
+    assert.ok(dx >= 15, `back in focus, the pad walked ${dx}`);
+    assert.deepStrictEqual(pageErrors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// A key whose release happens elsewhere never reaches the game: a focus loss
+// lets go of every key, or the fireman would walk on by himself.
+furtherCase("a focus loss lets go of a held arrow: a click outside the game, another tab", async () => {
+  const browser = await launch([...softwareWebGL, ...quietBrowser]);
+  try {
+    const { page, pageErrors, title } = await openGame(browser, { shot: "focus-title.png" });
+    await startGame(page, title, "focus-street.png");
+
+    await page.keyboard.down("ArrowRight");
+    let [dx] = await stride(page);
+    assert.ok(dx >= 15, `the held arrow walked ${dx}`);
+    await page.click("h1");
+    [dx] = await stride(page);
+    assert.strictEqual(dx, 0, "after a click outside the game the arrow still walks");
+    await page.keyboard.up("ArrowRight");
+
+    await page.click("#canvas");
+    await page.keyboard.down("ArrowRight");
+    [dx] = await stride(page);
+    assert.ok(dx >= 15, `the held arrow walked ${dx}`);
+    await setHidden(page, true);
+    await setHidden(page, false);
+    [dx] = await stride(page);
+    assert.strictEqual(dx, 0, "after a visit to another tab the arrow still walks");
+    await page.keyboard.up("ArrowRight");
     assert.deepStrictEqual(pageErrors, []);
   } finally {
     await browser.close();
@@ -286,11 +409,7 @@ furtherCase("a game pad starts the game and walks; a pad of unknown layout does 
 furtherCase("a lost WebGL context comes back with the game's pictures", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
-    const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
-    const pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(error.message));
-    await page.goto(address);
-    await page.click("#cover");
+    const { page, pageErrors } = await openGame(browser, { shot: "context-before.png" });
     const desktopTitle = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
     const isTitle = (p) => differingPixels(p, desktopTitle, 24) === 0;
     await waitForPicture(page, "context-before.png", isTitle, "the title screen");
@@ -344,13 +463,8 @@ furtherCase("the canvas grows by whole multiples, on whole pixels, where the win
 furtherCase("the full-screen button puts the stage in full screen, the picture by whole multiples", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
-    const page = await browser.newPage({ viewport: { width: 1300, height: 1000 } });
-    const pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(error.message));
-    await page.goto(address);
-    await page.click("#cover");
-    await waitForPicture(page, "fullscreen-title.png", (p) => countPixels(p, lit) > 2000,
-      "the title screen");
+    const { page, pageErrors } = await openGame(browser,
+      { options: { viewport: { width: 1300, height: 1000 } }, shot: "fullscreen-title.png" });
     const before = await page.locator("#canvas").boundingBox();
     assert.deepStrictEqual([before.width, before.height], [640, 480]);
 
@@ -384,16 +498,10 @@ furtherCase("the full-screen button puts the stage in full screen, the picture b
 furtherCase("on a phone the touch controls start the game, walk, slide and work the hose", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
-    const context = await browser.newContext({
-      viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true,
+    const { context, page, pageErrors, title } = await openGame(browser, {
+      options: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
+      tap: true, shot: "touch-title.png",
     });
-    const page = await context.newPage();
-    const pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(error.message));
-    await page.goto(address);
-    await page.tap("#cover");
-    const title = await waitForPicture(page, "touch-title.png", (p) => countPixels(p, lit) > 1000,
-      "the title screen");
 
     const names = ["Up", "Down", "Left", "Right", "A", "S", "Start"];
     const centres = {};
@@ -421,11 +529,6 @@ furtherCase("on a phone the touch controls start the game, walk, slide and work 
     const touchMove = (name) => cdp.send("Input.dispatchTouchEvent",
       { type: "touchMove", touchPoints: [centres[name]] });
     const touchEnd = () => cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    const afterTicks = async (count) => {
-      const until = (await page.evaluate(() => Module._ticksPlayed())) + count;
-      await page.waitForFunction((n) => Module._ticksPlayed() >= n, until,
-        { polling: "raf", timeout });
-    };
     const held = () => page.evaluate(() =>
       Array.from(document.querySelectorAll(".touch-controls .held"), (c) => c.getAttribute("aria-label")));
 
@@ -436,17 +539,17 @@ furtherCase("on a phone the touch controls start the game, walk, slide and work 
 
     // As with the arrow keys in the first case: 56 ticks left, 24 up.
     await touchStart("Left");
-    await afterTicks(56);
+    await afterTicks(page, 56);
     await touchMove("Up");
     assert.deepStrictEqual(await held(), ["Up"], "sliding to Up kept Left or lost Up");
-    await afterTicks(24);
+    await afterTicks(page, 24);
     await touchEnd();
     assert.deepStrictEqual(await held(), []);
     const walked = await canvasPicture(page, "touch-walked.png");
     assert.ok(differingPixels(walked, street) > 30, "the direction pad moved nothing");
 
     await touchStart("A");
-    await afterTicks(115);
+    await afterTicks(page, 115);
     await touchEnd();
     const before = countPixels(await canvasPicture(page, "touch-mounted.png"), water);
     await touchStart("S");
