@@ -491,9 +491,10 @@ furtherCase("the full-screen button puts the stage in full screen, the picture b
 
 // A phone held sideways: the on-screen controls beside the picture, all in
 // view without scrolling. Touches come as the touch screen sends them (the
-// browser's own touch input, not made-up events), on the middle of each
-// control. A tap on Start, quicker than a tick, still starts the game; a
-// finger held on Left walks to the first hydrant and slides up the pad to
+// browser's own touch input), on the middle of each control, but for the tap
+// on Start: its touch start and end come in one task, between two ticks for
+// sure, so no snapshot ever sees the finger down, and still the game starts.
+// A finger held on Left walks to the first hydrant and slides up the pad to
 // Up, then A held mounts the hose and S fires water.
 furtherCase("on a phone the touch controls start the game, walk, slide and work the hose", async () => {
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
@@ -532,8 +533,14 @@ furtherCase("on a phone the touch controls start the game, walk, slide and work 
     const held = () => page.evaluate(() =>
       Array.from(document.querySelectorAll(".touch-controls .held"), (c) => c.getAttribute("aria-label")));
 
-    // Sent together, so both usually land between the same two ticks.
-    await Promise.all([touchStart("Start"), touchEnd()]);
+    await page.evaluate((at) => {
+      const start = document.querySelector('.touch-controls [aria-label="Start"]');
+      const finger = new Touch({ identifier: 1, target: start, clientX: at.x, clientY: at.y });
+      const send = (type, touches) => start.dispatchEvent(new TouchEvent(type,
+        { touches, changedTouches: [finger], bubbles: true, cancelable: true }));
+      send("touchstart", [finger]);
+      send("touchend", []);
+    }, centres.Start);
     const street = await waitForPicture(page, "touch-street.png",
       (p) => differingPixels(p, title) > 5000, "the street after a tap on Start");
 
