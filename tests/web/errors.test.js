@@ -13,7 +13,7 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { root, site, screenshots, timeout, launch, softwareWebGL, quietBrowser, serveFolder } =
+const { root, site, screenshots, timeout, withBrowser, softwareWebGL, quietBrowser, serveFolder } =
   require("./site.js");
 
 const truncate = (file, fraction) =>
@@ -102,33 +102,28 @@ test.after(() => {
 });
 
 for (const damage of cases) {
-  test(`${damage.name}: the error panel tells the line and what to do`, async () => {
-    const browser = await launch([...(damage.browser || softwareWebGL), ...quietBrowser]);
-    try {
-      const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
-      const pageErrors = [];
-      const consoleErrors = [];
-      page.on("pageerror", (error) => pageErrors.push(error.message));
-      page.on("console", (message) => {
-        if (message.type() === "error") consoleErrors.push(message.text());
-      });
-      if (damage.page) await page.addInitScript(damage.page);
-      await page.goto(`${address}${damage.name}/`);
-      // A broken site fails while it loads, before the click; the game's
-      // own errors come once it starts.
-      await page.evaluate(() => {
-        const cover = document.getElementById("cover");
-        if (!cover.hidden) cover.click();
-      });
-      await page.locator("#failed").waitFor({ state: "visible", timeout });
-      const line = await page.locator("#failure").innerText();
-      assert.match(line, damage.line);
-      assert.match(await page.locator("#advice").innerText(), damage.remedy);
-      assert.ok(consoleErrors.includes(line), `the console lacks "${line}"`);
-      await page.screenshot({ path: path.join(screenshots, `error-${damage.name}.png`) });
-      assert.deepStrictEqual(pageErrors, []);
-    } finally {
-      await browser.close();
-    }
-  });
+  test(`${damage.name}: the error panel tells the line and what to do`, () => withBrowser(async (browser) => {
+    const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+    const pageErrors = [];
+    const consoleErrors = [];
+    page.on("pageerror", (error) => pageErrors.push(error.message));
+    page.on("console", (message) => {
+      if (message.type() === "error") consoleErrors.push(message.text());
+    });
+    if (damage.page) await page.addInitScript(damage.page);
+    await page.goto(`${address}${damage.name}/`);
+    // A broken site fails while it loads, before the click; the game's
+    // own errors come once it starts.
+    await page.evaluate(() => {
+      const cover = document.getElementById("cover");
+      if (!cover.hidden) cover.click();
+    });
+    await page.locator("#failed").waitFor({ state: "visible", timeout });
+    const line = await page.locator("#failure").innerText();
+    assert.match(line, damage.line);
+    assert.match(await page.locator("#advice").innerText(), damage.remedy);
+    assert.ok(consoleErrors.includes(line), `the console lacks "${line}"`);
+    await page.screenshot({ path: path.join(screenshots, `error-${damage.name}.png`) });
+    assert.deepStrictEqual(pageErrors, []);
+  }, [...(damage.browser || softwareWebGL), ...quietBrowser]));
 }

@@ -16,23 +16,16 @@ const test = require("node:test");
 const assert = require("node:assert");
 const { execFile } = require("child_process");
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
-const { chromium } = require("playwright-core");
+const { root, screenshots, timeout, serveFolder, withBrowser } = require("./site.js");
 
-const root = path.resolve(__dirname, "../..");
 const site = path.resolve(process.argv[2] || path.join(root, "build-web/frame-site"));
-const screenshots = path.resolve(process.argv[3] || path.join(root, "build-web/screenshots"));
 const desktopFrame =
   process.env.DESKTOP_FRAME || path.join(root, "build/tools/replay/drenchwick-frame");
-const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
 const recordingPath = path.join(root, "tests/replays/shortRun.input");
 const frame = 200;
 const width = 640;
 const height = 480;
-
-// Generous: Xvfb, llvmpipe and SwiftShader share a busy processor.
-const timeout = 60000;
 
 // The page: the canvas, the packed images, the program; it prints a line once
 // the program has started, and the test calls drawFrameForPage.
@@ -41,30 +34,6 @@ const page = `<!doctype html>
 <script>var Module = { canvas: document.getElementById("canvas") };</script>
 <script src="frame-data.js"></script>
 <script src="frame.js"></script>`;
-
-const contentTypes = { ".js": "text/javascript", ".wasm": "application/wasm" };
-
-function serveSite() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    if (name === "/") {
-      response.writeHead(200, { "Content-Type": "text/html" });
-      response.end(page);
-      return;
-    }
-    const file = path.join(site, name);
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {
-      "Content-Type": contentTypes[path.extname(file)] || "application/octet-stream",
-    });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
 
 function writePpm(name, rgb) {
   const header = Buffer.from(`P6\n${width} ${height}\n255\n`);
@@ -103,43 +72,36 @@ function drawOnDesktop(out) {
 async function drawInBrowser() {
   for (const file of ["frame.js", "frame.wasm", "frame.data", "frame-data.js"])
     assert.ok(fs.existsSync(path.join(site, file)), `${file} is missing in ${site}: build the web preset`);
-  const server = await serveSite();
-  const browser = await chromium.launch({
-    executablePath: chromiumPath,
-    headless: true,
-    args: [
-      "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    ],
-  });
+  const { server, address } = await serveFolder(site, { "/": page });
   try {
-    const tab = await browser.newPage({ viewport: { width: 800, height: 600 } });
-    const lines = [];
-    tab.on("console", (message) => lines.push(message.text()));
-    tab.on("pageerror", (error) => lines.push(`page error: ${error.message}`));
-    const ready = tab.waitForEvent("console", {
-      predicate: (message) => message.text() === "drenchwick-frame: ready",
-      timeout,
+    return await withBrowser(async (browser) => {
+      const tab = await browser.newPage({ viewport: { width: 800, height: 600 } });
+      const lines = [];
+      tab.on("console", (message) => lines.push(message.text()));
+      tab.on("pageerror", (error) => lines.push(`page error: ${error.message}`));
+      const ready = tab.waitForEvent("console", {
+        predicate: (message) => message.text() === "drenchwick-frame: ready",
+        timeout,
+      });
+      await tab.goto(address);
+      await ready;
+      const recording = fs.readFileSync(recordingPath, "latin1");
+      const base64 = await tab.evaluate(
+        ({ recording, frame, size }) => {
+          const address = Module.ccall("drawFrameForPage", "number", ["string", "number"], [recording, frame]);
+          if (!address) return null;
+          const bytes = Module.HEAPU8.subarray(address, address + size);
+          let text = "";
+          for (let i = 0; i < bytes.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+          return btoa(text);
+        },
+        { recording, frame, size: width * height * 3 },
+      );
+      assert.ok(base64, `the page drew no frame:\n${lines.join("\n")}`);
+      return Buffer.from(base64, "base64");
     });
-    await tab.goto(`http://127.0.0.1:${server.address().port}/`);
-    await ready;
-    const recording = fs.readFileSync(recordingPath, "latin1");
-    const base64 = await tab.evaluate(
-      ({ recording, frame, size }) => {
-        const address = Module.ccall("drawFrameForPage", "number", ["string", "number"], [recording, frame]);
-        if (!address) return null;
-        const bytes = Module.HEAPU8.subarray(address, address + size);
-        let text = "";
-        for (let i = 0; i < bytes.length; i += 0x8000)
-          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-        return btoa(text);
-      },
-      { recording, frame, size: width * height * 3 },
-    );
-    assert.ok(base64, `the page drew no frame:\n${lines.join("\n")}`);
-    return Buffer.from(base64, "base64");
   } finally {
-    await browser.close();
     server.close();
   }
 }

@@ -27,10 +27,16 @@ const contentTypes = {
 };
 
 // Serves the folder's files on a free port of 127.0.0.1; a folder's address
-// serves its index.html. Resolves to the server and its address.
-function serveFolder(folder) {
+// serves its index.html, unless pages holds the HTML for that address.
+// Resolves to the server and its address.
+function serveFolder(folder, pages = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    if (name in pages) {
+      response.writeHead(200, { "Content-Type": "text/html" });
+      response.end(pages[name]);
+      return;
+    }
     let file = path.join(folder, name);
     if (name.endsWith("/")) file = path.join(file, "index.html");
     if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
@@ -59,4 +65,16 @@ function launch(args) {
   return chromium.launch({ executablePath: chromiumPath, headless: true, args });
 }
 
-module.exports = { root, site, screenshots, timeout, serveFolder, quietBrowser, softwareWebGL, launch };
+// Runs use(browser) in a browser of its own, closed however use ends.
+async function withBrowser(use, args = [...softwareWebGL, ...quietBrowser]) {
+  const browser = await launch(args);
+  try {
+    return await use(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+module.exports = {
+  root, site, screenshots, timeout, serveFolder, quietBrowser, softwareWebGL, launch, withBrowser,
+};

@@ -17,8 +17,7 @@ const assert = require("node:assert");
 const fs = require("fs");
 const path = require("path");
 const { decodePng } = require("./png.js");
-const { root, site, screenshots, timeout, serveFolder, quietBrowser, softwareWebGL, launch } =
-  require("./site.js");
+const { root, site, screenshots, timeout, serveFolder, withBrowser } = require("./site.js");
 
 // The cases after the first, skipped when only the smoke case is wanted.
 const furtherCase = process.env.WEB_SMOKE_ONLY ? test.skip : test;
@@ -144,160 +143,155 @@ test.before(async () => {
 
 test.after(() => server && server.close());
 
-test("the page plays: title, music, walk, hose, water and Escape, with no error", async () => {
-  const browser = await launch([...softwareWebGL, ...quietBrowser]);
-  try {
-    const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
-    const problems = [];
-    const lines = [];
-    page.on("console", (message) => {
-      lines.push(message.text());
-      if (message.type() === "error") problems.push(`console error: ${message.text()}`);
-    });
-    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-    page.on("response", (response) => {
-      if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
-    });
-    const waitForLine = (pattern) =>
-      page.waitForEvent("console", { predicate: (m) => pattern.test(m.text()), timeout });
+test("the page plays: title, music, walk, hose, water and Escape, with no error", () => withBrowser(async (browser) => {
+  const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+  const problems = [];
+  const lines = [];
+  page.on("console", (message) => {
+    lines.push(message.text());
+    if (message.type() === "error") problems.push(`console error: ${message.text()}`);
+  });
+  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+  page.on("response", (response) => {
+    if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
+  });
+  const waitForLine = (pattern) =>
+    page.waitForEvent("console", { predicate: (m) => pattern.test(m.text()), timeout });
 
-    await page.goto(address);
-    await page.locator("#cover").waitFor({ state: "visible", timeout });
-    assert.match(await page.locator("#cover").innerText(), /Click or press a key to play/);
-    assert.ok(await page.locator("#touch-left").isHidden(), "a keyboard machine has touch controls");
-    await page.screenshot({ path: path.join(screenshots, "cover.png") });
+  await page.goto(address);
+  await page.locator("#cover").waitFor({ state: "visible", timeout });
+  assert.match(await page.locator("#cover").innerText(), /Click or press a key to play/);
+  assert.ok(await page.locator("#touch-left").isHidden(), "a keyboard machine has touch controls");
+  await page.screenshot({ path: path.join(screenshots, "cover.png") });
 
-    const loaded = waitForLine(/Texture \.\.\/gfx\/gfx\.bmp is loaded\./);
-    await page.click("#cover");
-    await loaded;
-    assert.strictEqual(await page.evaluate(() => document.activeElement.id), "canvas");
+  const loaded = waitForLine(/Texture \.\.\/gfx\/gfx\.bmp is loaded\./);
+  await page.click("#cover");
+  await loaded;
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id), "canvas");
 
-    // The title screen: lines of text in several colours on black.
-    const title = await waitForPicture(page, "title.png", (p) => countPixels(p, lit) > 2000,
-      "the title screen");
-    await page.screenshot({ path: path.join(screenshots, "title-page.png") });
+  // The title screen: lines of text in several colours on black.
+  const title = await waitForPicture(page, "title.png", (p) => countPixels(p, lit) > 2000,
+    "the title screen");
+  await page.screenshot({ path: path.join(screenshots, "title-page.png") });
 
-    // WebGL draws what the desktop's OpenGL draws, pixel for pixel: the title
-    // screen is the desktop's screenshot of it (tools/make-screenshots.sh),
-    // but for the frame-rate read-out in the top 24 rows.
-    const desktopTitle = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
-    assert.strictEqual(`${title.width} x ${title.height}`, "640 x 480");
-    assert.strictEqual(differingPixels(title, desktopTitle, 24), 0,
-      "the title screen differs from the desktop's docs/title.png");
+  // WebGL draws what the desktop's OpenGL draws, pixel for pixel: the title
+  // screen is the desktop's screenshot of it (tools/make-screenshots.sh),
+  // but for the frame-rate read-out in the top 24 rows.
+  const desktopTitle = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
+  assert.strictEqual(`${title.width} x ${title.height}`, "640 x 480");
+  assert.strictEqual(differingPixels(title, desktopTitle, 24), 0,
+    "the title screen differs from the desktop's docs/title.png");
 
-    const ticksPlayed = () => page.evaluate(() => Module._ticksPlayed());
+  const ticksPlayed = () => page.evaluate(() => Module._ticksPlayed());
 
-    // The music: the samples that reach the output of Emscripten's OpenAL
-    // (its master gain node) are not all silence. Chromium renders the audio
-    // graph with --mute-audio too; an analyser on the side taps it.
-    await page.evaluate(() => {
-      const context = AL.currentCtx;
-      window.musicTap = context.audioCtx.createAnalyser();
-      context.gain.connect(window.musicTap);
-    });
-    await page.waitForFunction(() => {
-      const samples = new Float32Array(window.musicTap.fftSize);
+  // The music: the samples that reach the output of Emscripten's OpenAL
+  // (its master gain node) are not all silence. Chromium renders the audio
+  // graph with --mute-audio too; an analyser on the side taps it.
+  await page.evaluate(() => {
+    const context = AL.currentCtx;
+    window.musicTap = context.audioCtx.createAnalyser();
+    context.gain.connect(window.musicTap);
+  });
+  await page.waitForFunction(() => {
+    const samples = new Float32Array(window.musicTap.fftSize);
+    window.musicTap.getFloatTimeDomainData(samples);
+    return samples.some((sample) => Math.abs(sample) > 0.01);
+  }, null, { polling: 100, timeout });
+  // Then for 5 s: the level of the last 2048 samples (about 43 ms), every
+  // 100 ms, in dB below full scale. A gap in the stream shows as silence.
+  const levels = await page.evaluate(() => new Promise((resolve) => {
+    const samples = new Float32Array(window.musicTap.fftSize);
+    const found = [];
+    const timer = setInterval(() => {
       window.musicTap.getFloatTimeDomainData(samples);
-      return samples.some((sample) => Math.abs(sample) > 0.01);
-    }, null, { polling: 100, timeout });
-    // Then for 5 s: the level of the last 2048 samples (about 43 ms), every
-    // 100 ms, in dB below full scale. A gap in the stream shows as silence.
-    const levels = await page.evaluate(() => new Promise((resolve) => {
-      const samples = new Float32Array(window.musicTap.fftSize);
-      const found = [];
-      const timer = setInterval(() => {
-        window.musicTap.getFloatTimeDomainData(samples);
-        const meanSquare = samples.reduce((sum, sample) => sum + sample * sample, 0) / samples.length;
-        found.push(10 * Math.log10(meanSquare + 1e-12));
-        if (found.length === 50) {
-          clearInterval(timer);
-          resolve(found);
-        }
-      }, 100);
-    }));
-    const sorted = [...levels].sort((a, b) => a - b);
-    console.log(`music over 5 s: quietest ${sorted[0].toFixed(1)} dBFS, ` +
-      `median ${sorted[25].toFixed(1)} dBFS, loudest ${sorted[49].toFixed(1)} dBFS`);
-    // Loud enough, measured here about -23 dBFS, and never silent, which is
-    // far below -50 (the music's quiet moments came to about -36).
-    assert.ok(sorted[25] > -32, `the music's median level is ${sorted[25].toFixed(1)} dBFS`);
-    assert.ok(sorted[0] > -50, `the music fell to ${sorted[0].toFixed(1)} dBFS`);
+      const meanSquare = samples.reduce((sum, sample) => sum + sample * sample, 0) / samples.length;
+      found.push(10 * Math.log10(meanSquare + 1e-12));
+      if (found.length === 50) {
+        clearInterval(timer);
+        resolve(found);
+      }
+    }, 100);
+  }));
+  const sorted = [...levels].sort((a, b) => a - b);
+  console.log(`music over 5 s: quietest ${sorted[0].toFixed(1)} dBFS, ` +
+    `median ${sorted[25].toFixed(1)} dBFS, loudest ${sorted[49].toFixed(1)} dBFS`);
+  // Loud enough, measured here about -23 dBFS, and never silent, which is
+  // far below -50 (the music's quiet moments came to about -36).
+  assert.ok(sorted[25] > -32, `the music's median level is ${sorted[25].toFixed(1)} dBFS`);
+  assert.ok(sorted[0] > -50, `the music fell to ${sorted[0].toFixed(1)} dBFS`);
 
-    // A tab in the background stops the game and the music; back in front,
-    // both go on, without a burst of ticks for the time away. Headless
-    // Chromium is never in the background, so the page is told it is.
-    const afterFrames = (count) => page.evaluate((n) => new Promise((resolve) => {
-      const frame = () => (--n > 0 ? requestAnimationFrame(frame)
-        : resolve({ ticks: Module._ticksPlayed() }));
-      requestAnimationFrame(frame);
-    }), count);
-    await setHidden(page, true);
-    const stopped = await ticksPlayed();
-    assert.strictEqual((await afterFrames(30)).ticks, stopped, "ticks ran in the background");
-    assert.strictEqual(await page.evaluate(() => AL.currentCtx.audioCtx.state), "suspended");
-    const shown = await page.evaluate(() => performance.now());
-    await setHidden(page, false);
-    const resumed = await afterFrames(3);
-    const sinceShown = (await page.evaluate(() => performance.now())) - shown;
-    assert.ok(resumed.ticks - stopped <= sinceShown / 17 + 1,
-      `${resumed.ticks - stopped} ticks in the ${sinceShown} ms after coming back`);
-    await page.waitForFunction(() => AL.currentCtx.audioCtx.state === "running", null, { timeout });
+  // A tab in the background stops the game and the music; back in front,
+  // both go on, without a burst of ticks for the time away. Headless
+  // Chromium is never in the background, so the page is told it is.
+  const afterFrames = (count) => page.evaluate((n) => new Promise((resolve) => {
+    const frame = () => (--n > 0 ? requestAnimationFrame(frame)
+      : resolve({ ticks: Module._ticksPlayed() }));
+    requestAnimationFrame(frame);
+  }), count);
+  await setHidden(page, true);
+  const stopped = await ticksPlayed();
+  assert.strictEqual((await afterFrames(30)).ticks, stopped, "ticks ran in the background");
+  assert.strictEqual(await page.evaluate(() => AL.currentCtx.audioCtx.state), "suspended");
+  const shown = await page.evaluate(() => performance.now());
+  await setHidden(page, false);
+  const resumed = await afterFrames(3);
+  const sinceShown = (await page.evaluate(() => performance.now())) - shown;
+  assert.ok(resumed.ticks - stopped <= sinceShown / 17 + 1,
+    `${resumed.ticks - stopped} ticks in the ${sinceShown} ms after coming back`);
+  await page.waitForFunction(() => AL.currentCtx.audioCtx.state === "running", null, { timeout });
 
-    // Holds the keys while the game plays count ticks: the snapshot of every
-    // tick sees them, so the game walks as far as the count says. The count
-    // starts once the page has the key downs; the ups come a round trip after
-    // the count is reached, so a walk can run a few ticks long, never short.
-    async function holdKeys(keys, count) {
-      for (const key of keys) await page.keyboard.down(key);
-      await afterTicks(page, count);
-      for (const key of keys) await page.keyboard.up(key);
-    }
-
-    // A page taller than the window scrolls with the arrows and space, unless
-    // the game keeps them: make it so, and see that it stays where it is.
-    await page.evaluate(() => {
-      document.documentElement.style.height = "3000px";
-      document.body.style.height = "3000px";
-    });
-    await holdKeys(["Space"], 3);
-    const street = await waitForPicture(page, "street.png",
-      (p) => differingPixels(p, title) > 10000, "the street after SPACE");
-
-    // The first hydrant stands 60 pixels left of and 20 above the player,
-    // who walks a pixel a tick and must come within 8 pixels of it each way.
-    // 56 left leave him 4 right of its x (near enough with 12 ticks too
-    // many); walking up, the hydrant stops him 5 below it, however long.
-    await holdKeys(["ArrowLeft"], 56);
-    await holdKeys(["ArrowUp"], 24);
-    const walked = await canvasPicture(page, "walked.png");
-    assert.ok(differingPixels(walked, street) > 50, "the arrows moved nothing");
-    assert.strictEqual(await page.evaluate(() => window.scrollY), 0, "the keys scrolled the page");
-
-    // A held for 100 ticks mounts the hose; S held fires water.
-    await holdKeys(["KeyA"], 115);
-    const before = countPixels(await canvasPicture(page, "mounted.png"), water);
-    await page.keyboard.down("KeyS");
-    await waitForPicture(page, "water.png", (p) => countPixels(p, water) > before + 30,
-      "water jets after S");
-    await page.keyboard.up("KeyS");
-
-    const goodbye = waitForLine(/^goodbye$/);
-    await page.keyboard.press("Escape");
-    await goodbye;
-    await page.locator("#ended").waitFor({ state: "visible", timeout });
-    await page.screenshot({ path: path.join(screenshots, "ended.png") });
-
-    assert.ok(lines.some((line) => line === "Drenchwick"), "no banner in the console");
-    // The engines are released in the desktop's order before the last line.
-    const ending = lines.slice(lines.indexOf("GE.message: Graphic Engine is destroyed."));
-    assert.deepStrictEqual(ending.filter((line) => !line.startsWith("SE.message: Killing")),
-      ["GE.message: Graphic Engine is destroyed.", "SE.message: Sound Engine is destroyed!",
-        "goodbye"]);
-    assert.deepStrictEqual(problems, []);
-  } finally {
-    await browser.close();
+  // Holds the keys while the game plays count ticks: the snapshot of every
+  // tick sees them, so the game walks as far as the count says. The count
+  // starts once the page has the key downs; the ups come a round trip after
+  // the count is reached, so a walk can run a few ticks long, never short.
+  async function holdKeys(keys, count) {
+    for (const key of keys) await page.keyboard.down(key);
+    await afterTicks(page, count);
+    for (const key of keys) await page.keyboard.up(key);
   }
-});
+
+  // A page taller than the window scrolls with the arrows and space, unless
+  // the game keeps them: make it so, and see that it stays where it is.
+  await page.evaluate(() => {
+    document.documentElement.style.height = "3000px";
+    document.body.style.height = "3000px";
+  });
+  await holdKeys(["Space"], 3);
+  const street = await waitForPicture(page, "street.png",
+    (p) => differingPixels(p, title) > 10000, "the street after SPACE");
+
+  // The first hydrant stands 60 pixels left of and 20 above the player,
+  // who walks a pixel a tick and must come within 8 pixels of it each way.
+  // 56 left leave him 4 right of its x (near enough with 12 ticks too
+  // many); walking up, the hydrant stops him 5 below it, however long.
+  await holdKeys(["ArrowLeft"], 56);
+  await holdKeys(["ArrowUp"], 24);
+  const walked = await canvasPicture(page, "walked.png");
+  assert.ok(differingPixels(walked, street) > 50, "the arrows moved nothing");
+  assert.strictEqual(await page.evaluate(() => window.scrollY), 0, "the keys scrolled the page");
+
+  // A held for 100 ticks mounts the hose; S held fires water.
+  await holdKeys(["KeyA"], 115);
+  const before = countPixels(await canvasPicture(page, "mounted.png"), water);
+  await page.keyboard.down("KeyS");
+  await waitForPicture(page, "water.png", (p) => countPixels(p, water) > before + 30,
+    "water jets after S");
+  await page.keyboard.up("KeyS");
+
+  const goodbye = waitForLine(/^goodbye$/);
+  await page.keyboard.press("Escape");
+  await goodbye;
+  await page.locator("#ended").waitFor({ state: "visible", timeout });
+  await page.screenshot({ path: path.join(screenshots, "ended.png") });
+
+  assert.ok(lines.some((line) => line === "Drenchwick"), "no banner in the console");
+  // The engines are released in the desktop's order before the last line.
+  const ending = lines.slice(lines.indexOf("GE.message: Graphic Engine is destroyed."));
+  assert.deepStrictEqual(ending.filter((line) => !line.startsWith("SE.message: Killing")),
+    ["GE.message: Graphic Engine is destroyed.", "SE.message: Sound Engine is destroyed!",
+      "goodbye"]);
+  assert.deepStrictEqual(problems, []);
+}));
 
 // Game pads as the Gamepad API hands them over: a list of slots, any of which
 // may be empty or hold a pad that is gone. The stand-in lets the test plug,
@@ -318,176 +312,151 @@ function gamepadStandIn() {
     window.testPads.map((p) => p && { ...p, timestamp: performance.now() });
 }
 
-furtherCase("game pads play, let go when unplugged or out of focus, and two play side by side", async () => {
-  const browser = await launch([...softwareWebGL, ...quietBrowser]);
-  try {
-    const { page, pageErrors, title } =
-      await openGame(browser, { initScript: gamepadStandIn, shot: "pad-title.png" });
-    const pressStart = async (slot) => {
-      await page.evaluate((n) => window.pressPadButton(n, 9, true), slot);
-      await afterTicks(page, 5);
-      await page.evaluate((n) => window.pressPadButton(n, 9, false), slot);
-    };
-
-    // An unknown layout's button 9 could be anything: the title stays.
-    await pressStart(0);
+furtherCase("game pads play, let go when unplugged or out of focus, and two play side by side", () => withBrowser(async (browser) => {
+  const { page, pageErrors, title } =
+    await openGame(browser, { initScript: gamepadStandIn, shot: "pad-title.png" });
+  const pressStart = async (slot) => {
+    await page.evaluate((n) => window.pressPadButton(n, 9, true), slot);
     await afterTicks(page, 5);
-    assert.strictEqual(differingPixels(await canvasPicture(page, "pad-unknown.png"), title, 24), 0,
-      "a pad of unknown layout started the game");
+    await page.evaluate((n) => window.pressPadButton(n, 9, false), slot);
+  };
 
-    await page.evaluate(() => { window.testPads[0].mapping = "standard"; });
-    await pressStart(0);
-    await waitForPicture(page, "pad-street.png", (p) => differingPixels(p, title) > 10000,
-      "the street after Start");
-    await page.evaluate(() => { window.testPads[0].axes[0] = -1; });
-    let [dx] = await stride(page);
-    assert.ok(dx <= -15, `the stick held left walked ${dx}`);
+  // An unknown layout's button 9 could be anything: the title stays.
+  await pressStart(0);
+  await afterTicks(page, 5);
+  assert.strictEqual(differingPixels(await canvasPicture(page, "pad-unknown.png"), title, 24), 0,
+    "a pad of unknown layout started the game");
 
-    // Unplugged with the stick still pushed: what it held is let go.
-    await page.evaluate(() => { window.testPads[0].connected = false; });
-    [dx] = await stride(page);
-    assert.strictEqual(dx, 0, "an unplugged pad still walks");
+  await page.evaluate(() => { window.testPads[0].mapping = "standard"; });
+  await pressStart(0);
+  await waitForPicture(page, "pad-street.png", (p) => differingPixels(p, title) > 10000,
+    "the street after Start");
+  await page.evaluate(() => { window.testPads[0].axes[0] = -1; });
+  let [dx] = await stride(page);
+  assert.ok(dx <= -15, `the stick held left walked ${dx}`);
 
-    // The first pad back, idle; a second one two slots on (past an empty
-    // slot) walks with its D-pad.
-    await page.evaluate(() => {
-      window.testPads[0].axes[0] = 0;
-      window.testPads[0].connected = true;
-      window.testPads[2].connected = true;
-      window.pressPadButton(2, 15, true);
-    });
-    [dx] = await stride(page);
-    assert.ok(dx >= 15, `the second pad's D-pad walked ${dx}`);
+  // Unplugged with the stick still pushed: what it held is let go.
+  await page.evaluate(() => { window.testPads[0].connected = false; });
+  [dx] = await stride(page);
+  assert.strictEqual(dx, 0, "an unplugged pad still walks");
 
-    // The focus elsewhere on the page: the held D-pad is not read; back on
-    // the game, it walks again.
-    await page.click("h1");
-    [dx] = await stride(page);
-    assert.strictEqual(dx, 0, "a pad walks while the game has no focus");
-    await page.click("#canvas");
-    [dx] = await stride(page);
-    assert.ok(dx >= 15, `back in focus, the pad walked ${dx}`);
-    assert.deepStrictEqual(pageErrors, []);
-  } finally {
-    await browser.close();
-  }
-});
+  // The first pad back, idle; a second one two slots on (past an empty
+  // slot) walks with its D-pad.
+  await page.evaluate(() => {
+    window.testPads[0].axes[0] = 0;
+    window.testPads[0].connected = true;
+    window.testPads[2].connected = true;
+    window.pressPadButton(2, 15, true);
+  });
+  [dx] = await stride(page);
+  assert.ok(dx >= 15, `the second pad's D-pad walked ${dx}`);
+
+  // The focus elsewhere on the page: the held D-pad is not read; back on
+  // the game, it walks again.
+  await page.click("h1");
+  [dx] = await stride(page);
+  assert.strictEqual(dx, 0, "a pad walks while the game has no focus");
+  await page.click("#canvas");
+  [dx] = await stride(page);
+  assert.ok(dx >= 15, `back in focus, the pad walked ${dx}`);
+  assert.deepStrictEqual(pageErrors, []);
+}));
 
 // A key whose release happens elsewhere never reaches the game: a focus loss
 // lets go of every key, or the fireman would walk on by himself.
-furtherCase("a focus loss lets go of a held arrow: a click outside the game, another tab", async () => {
-  const browser = await launch([...softwareWebGL, ...quietBrowser]);
-  try {
-    const { page, pageErrors, title } = await openGame(browser, { shot: "focus-title.png" });
-    await startGame(page, title, "focus-street.png");
+furtherCase("a focus loss lets go of a held arrow: a click outside the game, another tab", () => withBrowser(async (browser) => {
+  const { page, pageErrors, title } = await openGame(browser, { shot: "focus-title.png" });
+  await startGame(page, title, "focus-street.png");
 
-    await page.keyboard.down("ArrowRight");
-    let [dx] = await stride(page);
-    assert.ok(dx >= 15, `the held arrow walked ${dx}`);
-    await page.click("h1");
-    [dx] = await stride(page);
-    assert.strictEqual(dx, 0, "after a click outside the game the arrow still walks");
-    await page.keyboard.up("ArrowRight");
+  await page.keyboard.down("ArrowRight");
+  let [dx] = await stride(page);
+  assert.ok(dx >= 15, `the held arrow walked ${dx}`);
+  await page.click("h1");
+  [dx] = await stride(page);
+  assert.strictEqual(dx, 0, "after a click outside the game the arrow still walks");
+  await page.keyboard.up("ArrowRight");
 
-    await page.click("#canvas");
-    await page.keyboard.down("ArrowRight");
-    [dx] = await stride(page);
-    assert.ok(dx >= 15, `the held arrow walked ${dx}`);
-    await setHidden(page, true);
-    await setHidden(page, false);
-    [dx] = await stride(page);
-    assert.strictEqual(dx, 0, "after a visit to another tab the arrow still walks");
-    await page.keyboard.up("ArrowRight");
-    assert.deepStrictEqual(pageErrors, []);
-  } finally {
-    await browser.close();
-  }
-});
+  await page.click("#canvas");
+  await page.keyboard.down("ArrowRight");
+  [dx] = await stride(page);
+  assert.ok(dx >= 15, `the held arrow walked ${dx}`);
+  await setHidden(page, true);
+  await setHidden(page, false);
+  [dx] = await stride(page);
+  assert.strictEqual(dx, 0, "after a visit to another tab the arrow still walks");
+  await page.keyboard.up("ArrowRight");
+  assert.deepStrictEqual(pageErrors, []);
+}));
 
 // The browser may take the WebGL context away and give it back: the textures
 // are loaded again and the game shows as before.
-furtherCase("a lost WebGL context comes back with the game's pictures", async () => {
-  const browser = await launch([...softwareWebGL, ...quietBrowser]);
-  try {
-    const { page, pageErrors } = await openGame(browser, { shot: "context-before.png" });
-    const desktopTitle = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
-    const isTitle = (p) => differingPixels(p, desktopTitle, 24) === 0;
-    await waitForPicture(page, "context-before.png", isTitle, "the title screen");
+furtherCase("a lost WebGL context comes back with the game's pictures", () => withBrowser(async (browser) => {
+  const { page, pageErrors } = await openGame(browser, { shot: "context-before.png" });
+  const desktopTitle = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
+  const isTitle = (p) => differingPixels(p, desktopTitle, 24) === 0;
+  await waitForPicture(page, "context-before.png", isTitle, "the title screen");
 
-    const lost = page.waitForEvent("console",
-      { predicate: (m) => m.text() === "GE.message: The WebGL context is lost.", timeout });
-    await page.evaluate(() => {
-      window.loseContext = document.getElementById("canvas").getContext("webgl")
-        .getExtension("WEBGL_lose_context");
-      window.loseContext.loseContext();
+  const lost = page.waitForEvent("console",
+    { predicate: (m) => m.text() === "GE.message: The WebGL context is lost.", timeout });
+  await page.evaluate(() => {
+    window.loseContext = document.getElementById("canvas").getContext("webgl")
+      .getExtension("WEBGL_lose_context");
+    window.loseContext.loseContext();
+  });
+  await lost;
+  const reloaded = page.waitForEvent("console",
+    { predicate: (m) => m.text() === "GE.message: Texture ../gfx/gfx.bmp is loaded.", timeout });
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await reloaded;
+  await waitForPicture(page, "context-restored.png", isTitle, "the title screen again");
+  assert.deepStrictEqual(pageErrors, []);
+}));
+
+furtherCase("the canvas grows by whole multiples, on whole pixels, where the window has room", () => withBrowser(async (browser) => {
+  const sizes = [
+    { window: [900, 700], canvas: [640, 480] },
+    { window: [1400, 1100], canvas: [1280, 960] },
+    { window: [2100, 1600], canvas: [1920, 1440] },
+  ];
+  for (const size of sizes) {
+    const page = await browser.newPage({
+      viewport: { width: size.window[0], height: size.window[1] },
     });
-    await lost;
-    const reloaded = page.waitForEvent("console",
-      { predicate: (m) => m.text() === "GE.message: Texture ../gfx/gfx.bmp is loaded.", timeout });
-    await page.evaluate(() => window.loseContext.restoreContext());
-    await reloaded;
-    await waitForPicture(page, "context-restored.png", isTitle, "the title screen again");
-    assert.deepStrictEqual(pageErrors, []);
-  } finally {
-    await browser.close();
+    await page.goto(address);
+    const box = await page.locator("#canvas").boundingBox();
+    assert.deepStrictEqual([box.width, box.height], size.canvas, `window ${size.window}`);
+    assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `canvas at ${box.x}, ${box.y}`);
+    await page.close();
   }
-});
-
-furtherCase("the canvas grows by whole multiples, on whole pixels, where the window has room", async () => {
-  const browser = await launch([...softwareWebGL, ...quietBrowser]);
-  try {
-    const sizes = [
-      { window: [900, 700], canvas: [640, 480] },
-      { window: [1400, 1100], canvas: [1280, 960] },
-      { window: [2100, 1600], canvas: [1920, 1440] },
-    ];
-    for (const size of sizes) {
-      const page = await browser.newPage({
-        viewport: { width: size.window[0], height: size.window[1] },
-      });
-      await page.goto(address);
-      const box = await page.locator("#canvas").boundingBox();
-      assert.deepStrictEqual([box.width, box.height], size.canvas, `window ${size.window}`);
-      assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `canvas at ${box.x}, ${box.y}`);
-      await page.close();
-    }
-  } finally {
-    await browser.close();
-  }
-});
+}));
 
 // In full screen the stage alone fills the screen, so the picture takes the
 // largest whole multiple of 640 x 480 that fits it, and the keys still go to
 // the game. The window is one where the heading and the footer leave too
 // little height for twice the picture.
-furtherCase("the full-screen button puts the stage in full screen, the picture by whole multiples", async () => {
-  const browser = await launch([...softwareWebGL, ...quietBrowser]);
-  try {
-    const { page, pageErrors } = await openGame(browser,
-      { options: { viewport: { width: 1300, height: 1000 } }, shot: "fullscreen-title.png" });
-    const before = await page.locator("#canvas").boundingBox();
-    assert.deepStrictEqual([before.width, before.height], [640, 480]);
+furtherCase("the full-screen button puts the stage in full screen, the picture by whole multiples", () => withBrowser(async (browser) => {
+  const { page, pageErrors } = await openGame(browser,
+    { options: { viewport: { width: 1300, height: 1000 } }, shot: "fullscreen-title.png" });
+  const before = await page.locator("#canvas").boundingBox();
+  assert.deepStrictEqual([before.width, before.height], [640, 480]);
 
-    await page.getByRole("button", { name: "Full screen" }).click();
-    await page.waitForFunction(() => document.fullscreenElement === document.getElementById("stage"),
-      null, { timeout });
-    // Headless Chromium's screen is the window: the stage fills all of it,
-    // and twice the picture (1280 x 960) is the largest that fits 1300 x 1000.
-    await page.waitForFunction(() => document.getElementById("canvas").offsetWidth === 1280,
-      null, { timeout });
-    assert.deepStrictEqual(await page.evaluate(() => {
-      const stage = document.getElementById("stage");
-      return [stage.clientWidth, stage.clientHeight];
-    }), [1300, 1000]);
-    const box = await page.locator("#canvas").boundingBox();
-    assert.deepStrictEqual([box.x, box.y, box.width, box.height], [10, 20, 1280, 960]);
-    assert.strictEqual(await page.evaluate(() => document.activeElement.id), "canvas");
-    await page.screenshot({ path: path.join(screenshots, "fullscreen.png") });
-    assert.deepStrictEqual(pageErrors, []);
-  } finally {
-    await browser.close();
-  }
-});
+  await page.getByRole("button", { name: "Full screen" }).click();
+  await page.waitForFunction(() => document.fullscreenElement === document.getElementById("stage"),
+    null, { timeout });
+  // Headless Chromium's screen is the window: the stage fills all of it,
+  // and twice the picture (1280 x 960) is the largest that fits 1300 x 1000.
+  await page.waitForFunction(() => document.getElementById("canvas").offsetWidth === 1280,
+    null, { timeout });
+  assert.deepStrictEqual(await page.evaluate(() => {
+    const stage = document.getElementById("stage");
+    return [stage.clientWidth, stage.clientHeight];
+  }), [1300, 1000]);
+  const box = await page.locator("#canvas").boundingBox();
+  assert.deepStrictEqual([box.x, box.y, box.width, box.height], [10, 20, 1280, 960]);
+  assert.strictEqual(await page.evaluate(() => document.activeElement.id), "canvas");
+  await page.screenshot({ path: path.join(screenshots, "fullscreen.png") });
+  assert.deepStrictEqual(pageErrors, []);
+}));
 
 // A phone held sideways: the on-screen controls beside the picture, all in
 // view without scrolling. Touches come as the touch screen sends them (the
@@ -496,75 +465,70 @@ furtherCase("the full-screen button puts the stage in full screen, the picture b
 // sure, so no snapshot ever sees the finger down, and still the game starts.
 // A finger held on Left walks to the first hydrant and slides up the pad to
 // Up, then A held mounts the hose and S fires water.
-furtherCase("on a phone the touch controls start the game, walk, slide and work the hose", async () => {
-  const browser = await launch([...softwareWebGL, ...quietBrowser]);
-  try {
-    const { context, page, pageErrors, title } = await openGame(browser, {
-      options: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
-      tap: true, shot: "touch-title.png",
-    });
+furtherCase("on a phone the touch controls start the game, walk, slide and work the hose", () => withBrowser(async (browser) => {
+  const { context, page, pageErrors, title } = await openGame(browser, {
+    options: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
+    tap: true, shot: "touch-title.png",
+  });
 
-    const names = ["Up", "Down", "Left", "Right", "A", "S", "Start"];
-    const centres = {};
-    const canvasBox = await page.locator("#canvas").boundingBox();
-    const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
-      a.y < b.y + b.height && b.y < a.y + a.height;
-    for (const name of names) {
-      const control = page.locator(`.touch-controls [aria-label="${name}"]`);
-      assert.ok(await control.isVisible(), `${name} is not shown`);
-      const box = await control.boundingBox();
-      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 844 && box.y + box.height <= 390,
-        `${name} at ${JSON.stringify(box)} is outside the screen`);
-      assert.ok(!overlaps(box, canvasBox), `${name} covers the picture`);
-      centres[name] = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-    }
-    assert.ok(canvasBox.y >= 0 && canvasBox.y + canvasBox.height <= 390, "the picture is cut");
-    assert.deepStrictEqual(await page.evaluate(() => [
-      document.documentElement.scrollWidth <= innerWidth,
-      document.documentElement.scrollHeight <= innerHeight]), [true, true], "the page scrolls");
-    await page.screenshot({ path: path.join(screenshots, "touch.png") });
-
-    const cdp = await context.newCDPSession(page);
-    const touchStart = (name) => cdp.send("Input.dispatchTouchEvent",
-      { type: "touchStart", touchPoints: [centres[name]] });
-    const touchMove = (name) => cdp.send("Input.dispatchTouchEvent",
-      { type: "touchMove", touchPoints: [centres[name]] });
-    const touchEnd = () => cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    const held = () => page.evaluate(() =>
-      Array.from(document.querySelectorAll(".touch-controls .held"), (c) => c.getAttribute("aria-label")));
-
-    await page.evaluate((at) => {
-      const start = document.querySelector('.touch-controls [aria-label="Start"]');
-      const finger = new Touch({ identifier: 1, target: start, clientX: at.x, clientY: at.y });
-      const send = (type, touches) => start.dispatchEvent(new TouchEvent(type,
-        { touches, changedTouches: [finger], bubbles: true, cancelable: true }));
-      send("touchstart", [finger]);
-      send("touchend", []);
-    }, centres.Start);
-    const street = await waitForPicture(page, "touch-street.png",
-      (p) => differingPixels(p, title) > 5000, "the street after a tap on Start");
-
-    // As with the arrow keys in the first case: 56 ticks left, 24 up.
-    await touchStart("Left");
-    await afterTicks(page, 56);
-    await touchMove("Up");
-    assert.deepStrictEqual(await held(), ["Up"], "sliding to Up kept Left or lost Up");
-    await afterTicks(page, 24);
-    await touchEnd();
-    assert.deepStrictEqual(await held(), []);
-    const walked = await canvasPicture(page, "touch-walked.png");
-    assert.ok(differingPixels(walked, street) > 30, "the direction pad moved nothing");
-
-    await touchStart("A");
-    await afterTicks(page, 115);
-    await touchEnd();
-    const before = countPixels(await canvasPicture(page, "touch-mounted.png"), water);
-    await touchStart("S");
-    await waitForPicture(page, "touch-water.png", (p) => countPixels(p, water) > before + 20,
-      "water jets after S");
-    await touchEnd();
-    assert.deepStrictEqual(pageErrors, []);
-  } finally {
-    await browser.close();
+  const names = ["Up", "Down", "Left", "Right", "A", "S", "Start"];
+  const centres = {};
+  const canvasBox = await page.locator("#canvas").boundingBox();
+  const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
+    a.y < b.y + b.height && b.y < a.y + a.height;
+  for (const name of names) {
+    const control = page.locator(`.touch-controls [aria-label="${name}"]`);
+    assert.ok(await control.isVisible(), `${name} is not shown`);
+    const box = await control.boundingBox();
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= 844 && box.y + box.height <= 390,
+      `${name} at ${JSON.stringify(box)} is outside the screen`);
+    assert.ok(!overlaps(box, canvasBox), `${name} covers the picture`);
+    centres[name] = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
   }
-});
+  assert.ok(canvasBox.y >= 0 && canvasBox.y + canvasBox.height <= 390, "the picture is cut");
+  assert.deepStrictEqual(await page.evaluate(() => [
+    document.documentElement.scrollWidth <= innerWidth,
+    document.documentElement.scrollHeight <= innerHeight]), [true, true], "the page scrolls");
+  await page.screenshot({ path: path.join(screenshots, "touch.png") });
+
+  const cdp = await context.newCDPSession(page);
+  const touchStart = (name) => cdp.send("Input.dispatchTouchEvent",
+    { type: "touchStart", touchPoints: [centres[name]] });
+  const touchMove = (name) => cdp.send("Input.dispatchTouchEvent",
+    { type: "touchMove", touchPoints: [centres[name]] });
+  const touchEnd = () => cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  const held = () => page.evaluate(() =>
+    Array.from(document.querySelectorAll(".touch-controls .held"), (c) => c.getAttribute("aria-label")));
+
+  await page.evaluate((at) => {
+    const start = document.querySelector('.touch-controls [aria-label="Start"]');
+    const finger = new Touch({ identifier: 1, target: start, clientX: at.x, clientY: at.y });
+    const send = (type, touches) => start.dispatchEvent(new TouchEvent(type,
+      { touches, changedTouches: [finger], bubbles: true, cancelable: true }));
+    send("touchstart", [finger]);
+    send("touchend", []);
+  }, centres.Start);
+  const street = await waitForPicture(page, "touch-street.png",
+    (p) => differingPixels(p, title) > 5000, "the street after a tap on Start");
+
+  // As with the arrow keys in the first case: 56 ticks left, 24 up.
+  await touchStart("Left");
+  await afterTicks(page, 56);
+  await touchMove("Up");
+  assert.deepStrictEqual(await held(), ["Up"], "sliding to Up kept Left or lost Up");
+  await afterTicks(page, 24);
+  await touchEnd();
+  assert.deepStrictEqual(await held(), []);
+  const walked = await canvasPicture(page, "touch-walked.png");
+  assert.ok(differingPixels(walked, street) > 30, "the direction pad moved nothing");
+
+  await touchStart("A");
+  await afterTicks(page, 115);
+  await touchEnd();
+  const before = countPixels(await canvasPicture(page, "touch-mounted.png"), water);
+  await touchStart("S");
+  await waitForPicture(page, "touch-water.png", (p) => countPixels(p, water) > before + 20,
+    "water jets after S");
+  await touchEnd();
+  assert.deepStrictEqual(pageErrors, []);
+}));
