@@ -312,44 +312,67 @@ function gamepadStandIn() {
     window.testPads.map((p) => p && { ...p, timestamp: performance.now() });
 }
 
-furtherCase("game pads play, let go when unplugged or out of focus, and two play side by side", () => withBrowser(async (browser) => {
+furtherCase("game pads walk, mount the hose and fire, let go when unplugged or out of focus, and two play side by side", () => withBrowser(async (browser) => {
   const { page, pageErrors, title } =
     await openGame(browser, { initScript: gamepadStandIn, shot: "pad-title.png" });
-  const pressStart = async (slot) => {
-    await page.evaluate((n) => window.pressPadButton(n, 9, true), slot);
-    await afterTicks(page, 5);
-    await page.evaluate((n) => window.pressPadButton(n, 9, false), slot);
+  const setAxis = (slot, axis, value) => page.evaluate(([s, a, v]) => {
+    window.testPads[s].axes[a] = v;
+  }, [slot, axis, value]);
+  const setButton = (slot, button, down) =>
+    page.evaluate(([s, b, d]) => window.pressPadButton(s, b, d), [slot, button, down]);
+  const holdButton = async (slot, button, ticks) => {
+    await setButton(slot, button, true);
+    await afterTicks(page, ticks);
+    await setButton(slot, button, false);
   };
 
   // An unknown layout's button 9 could be anything: the title stays.
-  await pressStart(0);
+  await holdButton(0, 9, 5);
   await afterTicks(page, 5);
   assert.strictEqual(differingPixels(await canvasPicture(page, "pad-unknown.png"), title, 24), 0,
     "a pad of unknown layout started the game");
 
   await page.evaluate(() => { window.testPads[0].mapping = "standard"; });
-  await pressStart(0);
+  await holdButton(0, 9, 5);
   await waitForPicture(page, "pad-street.png", (p) => differingPixels(p, title) > 10000,
     "the street after Start");
-  await page.evaluate(() => { window.testPads[0].axes[0] = -1; });
-  let [dx] = await stride(page);
-  assert.ok(dx <= -15, `the stick held left walked ${dx}`);
 
-  // Unplugged with the stick still pushed: what it held is let go.
+  // To the first hydrant as in the first case (56 ticks left, 24 up) with
+  // the left stick; the south button held mounts the hose, the right
+  // trigger fires water.
+  await setAxis(0, 0, -1);
+  let [dx] = await stride(page, 54);
+  await setAxis(0, 0, 0);
+  assert.ok(dx <= -40, `the stick held left walked ${dx}`);
+  await setAxis(0, 1, -1);
+  await afterTicks(page, 24);
+  await setAxis(0, 1, 0);
+  await holdButton(0, 0, 115);
+  const before = countPixels(await canvasPicture(page, "pad-mounted.png"), water);
+  await setButton(0, 7, true);
+  await waitForPicture(page, "pad-water.png", (p) => countPixels(p, water) > before + 30,
+    "water jets after the right trigger");
+  await setButton(0, 7, false);
+
+  // Unplugged with the stick still pushed: what it held is let go. (The
+  // hose reaches further than these few steps.)
+  await setAxis(0, 0, 1);
+  [dx] = await stride(page);
+  assert.ok(dx >= 15, `the stick held right walked ${dx}`);
   await page.evaluate(() => { window.testPads[0].connected = false; });
   [dx] = await stride(page);
   assert.strictEqual(dx, 0, "an unplugged pad still walks");
 
   // The first pad back, idle; a second one two slots on (past an empty
   // slot) walks with its D-pad.
+  await setAxis(0, 0, 0);
   await page.evaluate(() => {
-    window.testPads[0].axes[0] = 0;
     window.testPads[0].connected = true;
     window.testPads[2].connected = true;
-    window.pressPadButton(2, 15, true);
   });
+  await setButton(2, 14, true);
   [dx] = await stride(page);
-  assert.ok(dx >= 15, `the second pad's D-pad walked ${dx}`);
+  assert.ok(dx <= -15, `the second pad's D-pad walked ${dx}`);
 
   // The focus elsewhere on the page: the held D-pad is not read; back on
   // the game, it walks again.
@@ -358,7 +381,7 @@ furtherCase("game pads play, let go when unplugged or out of focus, and two play
   assert.strictEqual(dx, 0, "a pad walks while the game has no focus");
   await page.click("#canvas");
   [dx] = await stride(page);
-  assert.ok(dx >= 15, `back in focus, the pad walked ${dx}`);
+  assert.ok(dx <= -15, `back in focus, the pad walked ${dx}`);
   assert.deepStrictEqual(pageErrors, []);
 }));
 
