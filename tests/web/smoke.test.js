@@ -457,7 +457,7 @@ furtherCase("the canvas grows by whole multiples, on whole pixels, where the win
 // largest whole multiple of 640 x 480 that fits it, and the keys still go to
 // the game. The window is one where the heading and the footer leave too
 // little height for twice the picture.
-furtherCase("the full-screen button puts the stage in full screen, the picture by whole multiples", () => withBrowser(async (browser) => {
+furtherCase("the full-screen button puts the stage in full screen, the picture by whole multiples and crisp", () => withBrowser(async (browser) => {
   const { page, pageErrors } = await openGame(browser,
     { options: { viewport: { width: 1300, height: 1000 } }, shot: "fullscreen-title.png" });
   const before = await page.locator("#canvas").boundingBox();
@@ -478,6 +478,18 @@ furtherCase("the full-screen button puts the stage in full screen, the picture b
   assert.deepStrictEqual([box.x, box.y, box.width, box.height], [10, 20, 1280, 960]);
   assert.strictEqual(await page.evaluate(() => document.activeElement.id), "canvas");
   await page.screenshot({ path: path.join(screenshots, "fullscreen.png") });
+  // Crisp: every pixel of the picture is a block of 2 x 2 of one colour,
+  // not smoothed into its neighbours.
+  const shown = await canvasPicture(page, "fullscreen-canvas.png");
+  assert.deepStrictEqual([shown.width, shown.height], [1280, 960]);
+  let blurred = 0;
+  const at = (x, y) => shown.rgba.readUInt32BE((y * shown.width + x) * 4);
+  for (let y = 0; y < shown.height; y += 2)
+    for (let x = 0; x < shown.width; x += 2) {
+      const colour = at(x, y);
+      if (at(x + 1, y) !== colour || at(x, y + 1) !== colour || at(x + 1, y + 1) !== colour) blurred++;
+    }
+  assert.ok(blurred <= 640 * 480 / 1000, `${blurred} of the picture's pixels are smoothed`);
   assert.deepStrictEqual(pageErrors, []);
 }));
 
