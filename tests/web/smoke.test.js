@@ -543,19 +543,26 @@ furtherCase("on a phone the touch controls start the game, walk, slide and work 
     send("touchstart", [finger]);
     send("touchend", []);
   }, centres.Start);
-  const street = await waitForPicture(page, "touch-street.png",
+  await waitForPicture(page, "touch-street.png",
     (p) => differingPixels(p, title) > 5000, "the street after a tap on Start");
 
   // As with the arrow keys in the first case: 56 ticks left, 24 up.
+  const position = () => page.evaluate(() => [Module._playerX(), Module._playerY()]);
+  const start = await position();
   await touchStart("Left");
   await afterTicks(page, 56);
+  const slid = await position();
   await touchMove("Up");
   assert.deepStrictEqual(await held(), ["Up"], "sliding to Up kept Left or lost Up");
   await afterTicks(page, 24);
   await touchEnd();
   assert.deepStrictEqual(await held(), []);
-  const walked = await canvasPicture(page, "touch-walked.png");
-  assert.ok(differingPixels(walked, street) > 30, "the direction pad moved nothing");
+  const end = await position();
+  assert.ok(slid[0] - start[0] <= -50 && slid[1] === start[1],
+    `Left held for 56 ticks walked from ${start} to ${slid}`);
+  // Left is held until the slide arrives, a few ticks after slid was read.
+  assert.ok(end[1] <= slid[1] - 10 && end[0] >= slid[0] - 6, `Up walked from ${slid} to ${end}`);
+  await canvasPicture(page, "touch-walked.png");
 
   await touchStart("A");
   await afterTicks(page, 115);
