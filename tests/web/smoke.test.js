@@ -498,8 +498,9 @@ furtherCase("the full-screen button puts the stage in full screen, the picture b
 // browser's own touch input), on the middle of each control, but for the tap
 // on Start: its touch start and end come in one task, between two ticks for
 // sure, so no snapshot ever sees the finger down, and still the game starts.
-// A finger held on Left walks to the first hydrant and slides up the pad to
-// Up, then A held mounts the hose and S fires water.
+// A finger held on Right walks right; one held on Left walks back to the
+// first hydrant and slides up the pad to Up, then A held mounts the hose and
+// S fires water.
 furtherCase("on a phone the touch controls start the game, walk, slide and work the hose", () => withBrowser(async (browser) => {
   const { context, page, pageErrors, title } = await openGame(browser, {
     options: { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true },
@@ -546,11 +547,21 @@ furtherCase("on a phone the touch controls start the game, walk, slide and work 
   await waitForPicture(page, "touch-street.png",
     (p) => differingPixels(p, title) > 5000, "the street after a tap on Start");
 
-  // As with the arrow keys in the first case: 56 ticks left, 24 up.
+  // A finger held on Right walks right, a pixel a tick; let go, he stops.
   const position = () => page.evaluate(() => [Module._playerX(), Module._playerY()]);
+  const origin = await position();
+  await touchStart("Right");
+  const [dx, dy] = await stride(page);
+  await touchEnd();
+  assert.ok(dx >= 15 && dy === 0, `Right held for 20 ticks walked ${dx}, ${dy}`);
+  await afterTicks(page, 2);
   const start = await position();
+  assert.deepStrictEqual(await stride(page), [0, 0], "the fireman walks on after Right was let go");
+
+  // As with the arrow keys in the first case: 56 ticks left of where he
+  // began, 24 up.
   await touchStart("Left");
-  await afterTicks(page, 56);
+  await afterTicks(page, 56 + start[0] - origin[0]);
   const slid = await position();
   await touchMove("Up");
   assert.deepStrictEqual(await held(), ["Up"], "sliding to Up kept Left or lost Up");
