@@ -30,9 +30,21 @@ struct Figures {
     double mean;
 };
 
+// Untimed play before the timed frames. WebAssembly starts on V8's quick
+// baseline code and moves to the optimised code only once it has run hot for
+// a while (later still on a busy machine), while a game plays for minutes:
+// without this the WebAssembly median of a short run is the baseline's.
+// Natively it warms the caches alike.
+const std::chrono::milliseconds warmUp(1000);
+
 Figures timeFrames(int zombieCount, int frameCount) {
     HeadlessHost host(HeadlessHost::sameSeed(1));
     LongRunPlay play(host, zombieCount);
+    for (const Clock::time_point end = Clock::now() + warmUp; Clock::now() < end;) {
+        if (play.restoreIsDue())
+            play.restore();
+        play.playFrame();
+    }
     std::vector<double> milliseconds;
     milliseconds.reserve(static_cast<std::size_t>(frameCount));
     for (int frame = 0; frame < frameCount; ++frame) {
@@ -74,7 +86,8 @@ const char* const usage =
     "usage: drenchwick-frame-loop [--zombies N[,N...]] [--frames N]\n"
     "  times frames of play with S held on the street of a long run at each zombie\n"
     "  count (default 1000,10000), the street put back every 32 frames; --frames sets\n"
-    "  the number of timed frames at every count (default 300, and 100 from 10,000)\n";
+    "  the number of timed frames at every count (default 300, and 100 from 10,000),\n"
+    "  played after a second of untimed frames\n";
 
 } // namespace
 

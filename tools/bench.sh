@@ -12,8 +12,9 @@
 #      snapshot with and without game pads, the music stream's service;
 #   5. drenchwick-frame-loop, natively and in WebAssembly under Node.js (the
 #      `web` preset), one after the other at 1,000 and 10,000 zombies: the
-#      median and mean of a frame of play, and how many times slower the
-#      WebAssembly frame is;
+#      median and mean of a frame of play after a second of untimed play (so
+#      that V8 has tiered up), and how many times slower the WebAssembly
+#      frame is;
 #   6. the page in headless Chromium (SwiftShader): from the click on the cover
 #      to the first title frame, over 5 loads (tests/web/firstFrame.bench.js);
 #   7. the site's files and their gzip-compressed sizes (tools/site-sizes.sh).
