@@ -7,6 +7,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    platform::useParentConsole();
     std::fputs("Drenchwick\n", stdout);
     std::fputs("by the Drenchwick team, 2026\n", stdout);
     std::fputs("Specially for Quillfest 32\n", stdout);

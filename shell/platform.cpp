@@ -24,4 +24,6 @@ void startDetachedThread(void (*fn)(void*), void* argument) {
     std::thread(fn, argument).detach();
 }
 
+void useParentConsole() {}
+
 } // namespace platform

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Drenchwick needs, and nothing when they are
-# all there already. Usage: tools/install-deps.sh play|test|package|web
+# all there already. Usage: tools/install-deps.sh play|test|package|web|windows
 set -euo pipefail
 
 play_packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libgl1-mesa-dri
@@ -18,16 +18,27 @@ package_packages=(file)
 # npm only when no npm is on the machine (a Node.js from elsewhere brings its own).
 web_packages=(cmake make emscripten dpkg-dev debian-archive-keyring bzip2 python3 zip chromium)
 
+# The Windows program: Debian's MinGW-w64 compilers with POSIX threads (the
+# default thread model lacks std::thread), Wine to run its tests, NSIS for the
+# installer and zip for the download; dpkg-dev, the archive keyring, bzip2 and
+# xz-utils fetch and unpack the libraries' source packages
+# (tools/build-windows-libs.sh), make builds libmpg123; ImageMagick packs the
+# icon.
+windows_packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64 wine wine64 nsis zip dpkg-dev debian-archive-keyring bzip2 xz-utils
+  imagemagick)
+
 case "${1:-}" in
 play) wanted=("${play_packages[@]}") ;;
 test) wanted=("${play_packages[@]}" "${test_packages[@]}") ;;
 package) wanted=("${play_packages[@]}" "${package_packages[@]}") ;;
+windows) wanted=("${windows_packages[@]}") ;;
 web)
   wanted=("${web_packages[@]}")
   command -v npm >/dev/null || wanted+=(npm)
   ;;
 *)
-  echo "usage: $0 play|test|package|web" >&2
+  echo "usage: $0 play|test|package|web|windows" >&2
   exit 2
   ;;
 esac
