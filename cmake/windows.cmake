@@ -8,6 +8,7 @@
 #   Windows::OpenAL        OpenAL Soft: OpenAL32.dll beside the program
 #   Windows::Mpg123        libmpg123: libmpg123-0.dll beside the program
 #   GTest::gtest(_main)    GoogleTest, found as an installed package
+# (cmake/windowsGoogleTest.cmake runs each test program once, under Wine.)
 #   DRENCHWICK_WINDOWS_DLLS         the two DLLs, for the build folder and the downloads
 #   DRENCHWICK_WINDOWS_DLL_LICENCES their licences
 set(windows_libs_file ${CMAKE_BINARY_DIR}/windows-libs.cmake)
@@ -19,6 +20,10 @@ if(NOT windows_libs_result EQUAL 0)
 endif()
 include(${windows_libs_file})
 list(APPEND CMAKE_FIND_ROOT_PATH ${DRENCHWICK_WINDOWS_GTEST_PREFIX})
+
+# The test programs under Wine see the build machine's folders on drive Z:;
+# a path handed to one of them starts with this (empty in the other builds).
+set(DRENCHWICK_HOST_PATH_PREFIX Z:)
 
 # Every program carries the C++ and threads runtimes inside, so none needs a
 # MinGW DLL; only the two LGPL libraries stay DLLs, linked through their
@@ -68,19 +73,3 @@ set(DRENCHWICK_WINDOWS_DLL_LICENCES
 # The game in the build folder finds its DLLs beside it; tools/wine.sh gives
 # the test programs in the folders below the same folder to search.
 file(COPY ${DRENCHWICK_WINDOWS_DLLS} DESTINATION ${CMAKE_BINARY_DIR})
-
-# A Wine process costs a second or more to start: each test program runs as
-# one ctest test, all its cases in one process, rather than once per case
-# (which gtest_discover_tests would also do at every build, to list them).
-# Same arguments as GoogleTest's function; the properties go to that one test.
-function(gtest_discover_tests target)
-  cmake_parse_arguments(arg "" "WORKING_DIRECTORY;DISCOVERY_TIMEOUT" "PROPERTIES" ${ARGN})
-  if(NOT arg_WORKING_DIRECTORY)
-    set(arg_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  endif()
-  add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${arg_WORKING_DIRECTORY})
-  set_tests_properties(${target} PROPERTIES TIMEOUT 300 LABELS windows)
-  if(arg_PROPERTIES)
-    set_tests_properties(${target} PROPERTIES ${arg_PROPERTIES})
-  endif()
-endfunction()

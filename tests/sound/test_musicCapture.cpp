@@ -84,8 +84,13 @@ long audibleSamples(const std::vector<float>& signal) {
 
 TEST(MusicCapture, PlaysEachToneAtItsPitchForItsWholeLength) {
     // OpenAL Soft reads its configuration once, before the first device opens.
+#ifdef _WIN32
+    _putenv_s("ALSOFT_DRIVERS", "wave");
+    _putenv_s("ALSOFT_CONF", SOUND_CAPTURE_CONF);
+#else
     setenv("ALSOFT_DRIVERS", "wave", 1);
     setenv("ALSOFT_CONF", SOUND_CAPTURE_CONF, 1);
+#endif
     const struct {
         const char* file;
         double hertz;
