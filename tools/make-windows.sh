@@ -23,6 +23,8 @@ cmake --build --preset windows --target drenchwick drenchwick-launcher -j"$(npro
 stage="$build/downloads"
 rm -rf "$stage" "$build/drenchwick-windows.zip" "$build/drenchwick-setup.exe"
 cmake --install "$build" --component windows --prefix "$stage/Drenchwick" --strip >/dev/null
+# The two DLLs come with their symbols; the player needs none.
+x86_64-w64-mingw32-strip --strip-unneeded "$stage/Drenchwick/game/"*.dll
 
 (cd "$stage" && zip -q -r -9 "$build/drenchwick-windows.zip" Drenchwick)
 

@@ -58,10 +58,12 @@ screenshot() {
 # pixel below the frame-rate read-out (its first 16 rows).
 like_title() {
   local peak
-  peak=$(compare -metric PAE <(convert "$1" -crop 640x464+0+16 +repage png:-) \
-    <(convert "$SOURCE/docs/title.png" -crop 640x464+0+16 +repage png:-) null: 2>&1 |
-    sed 's/.*(\(.*\))/\1/')
-  awk -v p="$peak" 'BEGIN { exit !(p * 255 <= 2) }'
+  convert "$1" -crop 640x464+0+16 +repage "$RUN/shot.png" &&
+    convert "$SOURCE/docs/title.png" -crop 640x464+0+16 +repage "$RUN/title.png" || return 1
+  # "PEAK (FRACTION)"; anything else (an error) is no match.
+  peak=$(compare -metric PAE "$RUN/shot.png" "$RUN/title.png" null: 2>&1 |
+    sed -n 's/^[0-9.e+-]* (\([0-9.e+-]*\))$/\1/p')
+  [ -n "$peak" ] && awk -v p="$peak" 'BEGIN { exit !(p * 255 <= 2) }'
 }
 
 message_window() { x_window_named Drenchwick; }
