@@ -12,6 +12,7 @@
 
 const test = require("node:test");
 const assert = require("node:assert");
+const http = require("http");
 const { Builder, By, Key } = require("selenium-webdriver");
 const { site, timeout, serveFolder } = require("./site.js");
 const { playSmoke, waitFor, freePort, startProgram, within } = require("./otherEngines.js");
@@ -22,6 +23,14 @@ const miniBrowserPath = process.env.MINIBROWSER ||
 
 const webDriverKeys = { Space: Key.SPACE, ArrowRight: Key.ARROW_RIGHT, Escape: Key.ESCAPE };
 
+// Whether the address answers a GET with 200.
+const answers = (url) => new Promise((resolve) => {
+  http.get(url, (response) => {
+    response.resume();
+    resolve(response.statusCode === 200);
+  }).on("error", () => resolve(false));
+});
+
 // Starts WebKitWebDriver and waits until it answers.
 async function startDriver() {
   const port = await freePort();
@@ -30,11 +39,7 @@ async function startDriver() {
   try {
     await waitFor(async () => {
       assert.strictEqual(driver.child.exitCode, null, `WebKitWebDriver ended: ${driver.output()}`);
-      try {
-        return (await fetch(`${address}/status`)).ok;
-      } catch {
-        return false;
-      }
+      return answers(`${address}/status`);
     }, "WebKitWebDriver to answer");
   } catch (error) {
     await driver.stop();
