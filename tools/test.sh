@@ -4,8 +4,9 @@
 # preset); then the sanitizer builds with a million-frame soak, the fuzzing of
 # the bitmap decoder and the music stream, and the real-window tests again
 # under the thread sanitizer; then the browser version (tools/make-web.sh) with
-# the recorded runs under Node.js and the page in Chromium; last, the whole
-# set-up again on a fresh Debian 12 root (tools/fresh-machine.sh). Every part runs even when an earlier one
+# the recorded runs under Node.js and the page in Chromium (and, outside the
+# fresh root, in Firefox and WebKit); last, the whole set-up again on a fresh
+# Debian 12 root (tools/fresh-machine.sh). Every part runs even when an earlier one
 # fails, and a part passes exactly when its command exits with 0. The summary
 # (tools/steps.sh) gives each part's time and result with the counts its
 # runners printed (ctest's "tests failed out of", the scripts' "N passed, M
@@ -14,6 +15,11 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh" test || exit 1
 "$root/tools/install-deps.sh" web || exit 1
+# Firefox and WebKit play the page outside the fresh root only: there, their
+# tests are not registered, and the page keeps to its Chromium smoke case.
+if [ -z "${DRENCHWICK_IN_FRESH_ROOT:-}" ]; then
+  "$root/tools/install-deps.sh" engines || exit 1
+fi
 cd "$root" || exit 1
 jobs=$(nproc)
 
