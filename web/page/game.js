@@ -47,7 +47,8 @@ export function focusGame() {
 // Holds or lets go of the key that the KeyboardEvent.code names, as the
 // on-screen controls do; the program looks it up in the keyboard's own table.
 export function touchKey(code, down) {
-  if (game.started && !game.ended) Module.ccall("touchKey", null, ["string", "number"], [code, down ? 1 : 0]);
+  if (game.started && !game.ended)
+    Module.ccall("touchKey", null, ["string", "number"], [code, down ? 1 : 0]);
 }
 
 // Makes the Module object that drenchwick.js finds when it runs, and returns it.
