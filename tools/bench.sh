@@ -16,7 +16,7 @@
 #      that V8 has tiered up), and how many times slower the WebAssembly
 #      frame is;
 #   6. the page in headless Chromium (SwiftShader): from the click on the cover
-#      to the first title frame, over 5 loads (tests/web/firstFrame.bench.js);
+#      to the first title frame, over 5 loads (bench/firstFrame.bench.js);
 #   7. the site's files and their gzip-compressed sizes (tools/site-sizes.sh).
 # Usage: tools/bench.sh   (the `bench` preset, build-bench, and the `web`
 # preset, build-web, through tools/make-web.sh; BENCH_FILTER=REGEX to pass a
@@ -117,7 +117,7 @@ done | awk '
 
 echo
 echo "== 6. the page in Chromium, from the click on the cover to the first title frame ($pageLoads loads)"
-node tests/web/firstFrame.bench.js build-web/site "$pageLoads"
+node bench/firstFrame.bench.js build-web/site "$pageLoads"
 
 echo
 echo "== 7. the site's size (build-web/site)"

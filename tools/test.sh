@@ -26,11 +26,11 @@ jobs=$(nproc)
 source "$root/tools/steps.sh"
 
 build_dev() { cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jobs"; }
-# Inside the fresh root the page's first case proves the install steps; the
-# other browser cases run once, outside it.
+# Inside the fresh root the page's smoke and error cases prove the install
+# steps; the other browser cases (labelled web-full) run once, outside it.
 test_web() {
   if [ -n "${DRENCHWICK_IN_FRESH_ROOT:-}" ]; then
-    WEB_SMOKE_ONLY=1 ctest --preset web
+    ctest --preset web --label-exclude web-full
   else
     ctest --preset web
   fi

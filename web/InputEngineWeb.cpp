@@ -55,9 +55,11 @@ bool InputEngineWeb::applyKey(const char* code, bool down, bool withModifier) {
     return !withModifier && toolkitKey != toolkitTab;
 }
 
-void InputEngineWeb::touchKey(int scanCode, bool down) {
-    if (scanCode < 0 || scanCode > 255)
+void InputEngineWeb::touchKey(const char* code, bool down) {
+    const auto entry = keyMap.find(toolkitKeyOfCode(code));
+    if (entry == keyMap.end())
         return;
+    const int scanCode = entry->second;
     if (down) {
         liveKeys[scanCode] = 1;
         touchedSinceSnapshot[scanCode] = 1;

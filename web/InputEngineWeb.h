@@ -25,10 +25,11 @@ public:
     // Tab is left to the browser, so that the keyboard can leave the canvas.
     bool applyKey(const char* code, bool down, bool withModifier);
 
-    // Holds or lets go of a key (a scan code) for the page's on-screen
-    // controls. A key let go before any snapshot has seen it down stays down
+    // Holds or lets go of a key for the page's on-screen controls, named by
+    // its KeyboardEvent.code as the keyboard's keys are; unknown codes are
+    // ignored. A key let go before any snapshot has seen it down stays down
     // until one has, so that a tap quicker than a tick is never lost.
-    void touchKey(int scanCode, bool down);
+    void touchKey(const char* code, bool down);
 
     // Takes a new snapshot as the core does, then lets go of the keys whose
     // touch ended before it.

@@ -170,11 +170,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE float playerY() {
     return startupState > 0 ? host->game().playerY : 0;
 }
 
-// The page's on-screen controls hold and let go of keys by scan code, as a
-// keyboard would.
-extern "C" EMSCRIPTEN_KEEPALIVE void touchKey(int scanCode, int down) {
+// The page's on-screen controls hold and let go of keys by KeyboardEvent.code,
+// as the keyboard does.
+extern "C" EMSCRIPTEN_KEEPALIVE void touchKey(const char* code, int down) {
     if (webInput)
-        webInput->touchKey(scanCode, down != 0);
+        webInput->touchKey(code, down != 0);
 }
 
 int main() {

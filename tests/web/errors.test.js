@@ -2,8 +2,9 @@
 // Every way the page can fail to play tells the player so: the error panel
 // shows the log line and what to do, the console has the line, and nothing
 // throws in the page. Each case is a site made from the built one with one
-// file damaged or missing (the data packed again by tools/pack-web-site.sh),
-// or a browser without WebGL or audio.
+// file damaged or missing (the data packed again by tools/pack-web-site.sh,
+// which lists the new files in site.json), its list of files (site.json)
+// missing or damaged, or a browser without WebGL or audio.
 //
 // Usage: node errors.test.js [SITE] [SCREENSHOTS]   (as smoke.test.js)
 
@@ -13,8 +14,10 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { root, site, screenshots, timeout, withBrowser, softwareWebGL, quietBrowser, serveFolder } =
-  require("./site.js");
+const {
+  root, site, screenshots, timeout, withBrowser, softwareWebGL, quietBrowser, serveFolder,
+  checkSiteList, collectPageErrors,
+} = require("./site.js");
 
 const truncate = (file, fraction) =>
   fs.truncateSync(file, Math.floor(fs.statSync(file).size * fraction));
@@ -62,6 +65,32 @@ const cases = [
     line: /^Site\.error: drenchwick\.js is cut short: /, remedy: /did not arrive whole/,
   },
   {
+    name: "list-missing",
+    site: (folder) => fs.rmSync(path.join(folder, "site.json")),
+    line: /^Site\.error: site\.json, the list of the site's files, is missing \(HTTP 404\)\.$/,
+    remedy: /did not arrive whole/,
+  },
+  {
+    name: "list-cut-short",
+    site: (folder) => truncate(path.join(folder, "site.json"), 0.5),
+    line: /^Site\.error: site\.json, the list of the site's files, is damaged: .*JSON/,
+    remedy: /did not arrive whole/,
+  },
+  {
+    // Good JSON, but not a list of the site's files.
+    name: "list-without-program",
+    site: (folder) => fs.writeFileSync(path.join(folder, "site.json"),
+      JSON.stringify({ files: [{ name: "index.html", size: 1 }] })),
+    line: /^Site\.error: site\.json, the list of the site's files, is damaged: it does not name the program's files\.$/,
+    remedy: /did not arrive whole/,
+  },
+  {
+    // A page script that is missing stops every other from running.
+    name: "page-script-missing",
+    site: (folder) => fs.rmSync(path.join(folder, "panels.js")),
+    line: /^Site\.error: a script of the page is missing\.$/, remedy: /did not arrive whole/,
+  },
+  {
     name: "no-webgl", browser: ["--disable-webgl"],
     line: /^GE\.error: Cannot create a WebGL context/, remedy: /switch on hardware acceleration/,
   },
@@ -79,6 +108,7 @@ let sites;
 
 // The damaged sites, side by side in one folder that one server serves.
 test.before(async () => {
+  checkSiteList(site);
   fs.mkdirSync(screenshots, { recursive: true });
   sites = fs.mkdtempSync(path.join(os.tmpdir(), "drenchwick-sites-"));
   for (const damage of cases) {
@@ -104,12 +134,7 @@ test.after(() => {
 for (const damage of cases) {
   test(`${damage.name}: the error panel tells the line and what to do`, () => withBrowser(async (browser) => {
     const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
-    const pageErrors = [];
-    const consoleErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(error.message));
-    page.on("console", (message) => {
-      if (message.type() === "error") consoleErrors.push(message.text());
-    });
+    const { pageErrors, consoleErrors } = collectPageErrors(page);
     if (damage.page) await page.addInitScript(damage.page);
     await page.goto(`${address}${damage.name}/`);
     // A broken site fails while it loads, before the click; the game's

@@ -1,29 +1,71 @@
 "use strict";
-// What every browser test of the page shares: where the site and the
-// screenshots are, a static server for a folder, and Debian's Chromium as
-// this machine can run it.
+// What every browser test of the page shares: where the build folders are
+// (CMakePresets.json says), the site and its list of files (site.json), a
+// static server for a folder, Debian's Chromium as this machine can run it,
+// the page's errors gathered, and the game played as a person would: the
+// canvas's pictures, the ticks, the fireman's position, and one walk to the
+// first hydrant, the hose mounted and water fired, by any input method.
+// bench/firstFrame.bench.js uses the server and the browser too.
 //
-// A test is run as: node NAME.test.js [SITE] [SCREENSHOTS] (the benchmark
-// firstFrame.bench.js takes SITE too)
-//   SITE         the folder tools/make-web.sh makes (build-web/site)
-//   SCREENSHOTS  where the pictures of each step go (build-web/screenshots)
+// A test is run as: node NAME.test.js [SITE] [SCREENSHOTS]
+//   SITE         the folder tools/make-web.sh makes (site/ in the web preset's folder)
+//   SCREENSHOTS  where the pictures of each step go (screenshots/ beside it)
 
+const assert = require("node:assert");
+const crypto = require("crypto");
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
 const { chromium } = require("playwright-core");
+const { decodePng } = require("./png.js");
 
 const root = path.resolve(__dirname, "../..");
-const site = path.resolve(process.argv[2] || path.join(root, "build-web/site"));
-const screenshots = path.resolve(process.argv[3] || path.join(root, "build-web/screenshots"));
+
+// The build folder of a configure preset of CMakePresets.json.
+function presetFolder(name) {
+  const presets = JSON.parse(fs.readFileSync(path.join(root, "CMakePresets.json"), "utf8"));
+  const preset = presets.configurePresets.find((p) => p.name === name);
+  if (!preset || !preset.binaryDir) throw new Error(`CMakePresets.json has no preset ${name} with a binaryDir`);
+  return path.resolve(preset.binaryDir.replace("${sourceDir}", root));
+}
+
+const webBuild = presetFolder("web");
+const site = path.resolve(process.argv[2] || path.join(webBuild, "site"));
+const screenshots = path.resolve(process.argv[3] || path.join(webBuild, "screenshots"));
 const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
 
 // Generous: SwiftShader draws on a shared, busy processor.
 const timeout = 60000;
 
+// The site's list of its files (tools/pack-web-site.sh writes it).
+function readSiteList(folder) {
+  const file = path.join(folder, "site.json");
+  if (!fs.existsSync(file)) throw new Error(`${file} is missing: run tools/make-web.sh`);
+  return JSON.parse(fs.readFileSync(file, "utf8")).files;
+}
+
+// Checks that site.json lists every file of the folder, each with its size
+// and SHA-256, the program's files among them, and returns the list.
+function checkSiteList(folder) {
+  const files = readSiteList(folder);
+  const onDisk = fs.readdirSync(folder).filter((name) => name !== "site.json" &&
+    fs.statSync(path.join(folder, name)).isFile());
+  assert.deepStrictEqual(files.map((file) => file.name).sort(), onDisk.sort(),
+    `site.json does not list the files of ${folder}`);
+  for (const file of files) {
+    const bytes = fs.readFileSync(path.join(folder, file.name));
+    assert.strictEqual(file.size, bytes.length, `the size of ${file.name} in site.json`);
+    assert.strictEqual(file.sha256, crypto.createHash("sha256").update(bytes).digest("hex"),
+      `the SHA-256 of ${file.name} in site.json`);
+  }
+  for (const name of ["index.html", "main.js", "drenchwick.js", "drenchwick.wasm", "drenchwick.data"])
+    assert.ok(files.some((file) => file.name === name), `site.json does not list ${name}`);
+  return files;
+}
+
 const contentTypes = {
   ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".txt": "text/plain",
+  ".data": "application/octet-stream", ".txt": "text/plain", ".json": "application/json",
 };
 
 // Serves the folder's files on a free port of 127.0.0.1; a folder's address
@@ -53,6 +95,21 @@ function serveFolder(folder, pages = {}) {
     resolve({ server, address: `http://127.0.0.1:${server.address().port}/` })));
 }
 
+// For a test file's cases: before them the site's list is checked and the
+// site served; after them the server stops. The returned object gets the
+// address (and the list, files) once the cases run.
+function serveSiteForCases() {
+  const test = require("node:test");
+  const served = {};
+  test.before(async () => {
+    served.files = checkSiteList(site);
+    fs.mkdirSync(screenshots, { recursive: true });
+    Object.assign(served, await serveFolder(site));
+  });
+  test.after(() => served.server && served.server.close());
+  return served;
+}
+
 // This machine reaches no network: Chromium's own connections stay off.
 const quietBrowser = [
   "--no-first-run", "--disable-background-networking", "--disable-component-update",
@@ -75,6 +132,182 @@ async function withBrowser(use, args = [...softwareWebGL, ...quietBrowser]) {
   }
 }
 
+// Gathers what goes wrong in the page from now on: uncaught errors, console
+// errors and requests answered with an error status. assertNone checks that
+// there was none of any.
+function collectPageErrors(page) {
+  const found = { pageErrors: [], consoleErrors: [], failedRequests: [] };
+  page.on("pageerror", (error) => found.pageErrors.push(error.message));
+  page.on("console", (message) => {
+    if (message.type() === "error") found.consoleErrors.push(message.text());
+  });
+  page.on("response", (response) => {
+    if (response.status() >= 400) found.failedRequests.push(`${response.status()} for ${response.url()}`);
+  });
+  found.assertNone = () => assert.deepStrictEqual(
+    [...found.pageErrors.map((e) => `page error: ${e}`),
+      ...found.consoleErrors.map((e) => `console error: ${e}`), ...found.failedRequests], []);
+  return found;
+}
+
+// The desktop's screenshot of the title screen (tools/make-screenshots.sh),
+// decoded at the first use.
+let desktopTitlePicture;
+function desktopTitle() {
+  if (!desktopTitlePicture)
+    desktopTitlePicture = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
+  return desktopTitlePicture;
+}
+
+// The canvas as the page shows it, saved in the screenshots as name if given.
+async function canvasPicture(page, name) {
+  const png = await page.locator("#canvas").screenshot();
+  if (name) fs.writeFileSync(path.join(screenshots, name), png);
+  return decodePng(png);
+}
+
+function countPixels(picture, matches) {
+  let count = 0;
+  const { rgba } = picture;
+  for (let i = 0; i < rgba.length; i += 4) if (matches(rgba[i], rgba[i + 1], rgba[i + 2])) count++;
+  return count;
+}
+
+const lit = (r, g, b) => r + g + b > 60;
+function near(colour, tolerance) {
+  return (r, g, b) =>
+    Math.abs(r - colour[0]) <= tolerance && Math.abs(g - colour[1]) <= tolerance &&
+    Math.abs(b - colour[2]) <= tolerance;
+}
+// The two blues of the water drops and splashes (tools/images/art/palette.txt).
+const lightWater = near([132, 204, 255], 12);
+const deepWater = near([52, 124, 234], 12);
+const water = (r, g, b) => lightWater(r, g, b) || deepWater(r, g, b);
+
+// Pixels that differ, in rows firstRow and below.
+function differingPixels(a, b, firstRow = 0) {
+  let count = 0;
+  for (let i = firstRow * a.width * 4; i < a.rgba.length; i += 4)
+    if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2])
+      count++;
+  return count;
+}
+
+// Takes pictures of the canvas until one passes the check; the last is saved.
+async function waitForPicture(page, name, check, what) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const picture = await canvasPicture(page);
+    if (check(picture)) {
+      await canvasPicture(page, name);
+      return picture;
+    }
+    if (Date.now() > deadline) {
+      await canvasPicture(page, name);
+      assert.fail(`timed out waiting for ${what} (see ${path.join(screenshots, name)})`);
+    }
+  }
+}
+
+// Waits until the game has played count more ticks.
+async function afterTicks(page, count) {
+  const until = (await page.evaluate(() => Module._ticksPlayed())) + count;
+  await page.waitForFunction((n) => Module._ticksPlayed() >= n, until, { polling: "raf", timeout });
+}
+
+// Where the fireman stands, [x, y].
+function playerPosition(page) {
+  return page.evaluate(() => [Module._playerX(), Module._playerY()]);
+}
+
+// How far the fireman walks in the given ticks, [x, y], counted from two
+// ticks after the call, so that whatever the test changed just before has
+// reached a snapshot.
+async function stride(page, ticks = 20) {
+  await afterTicks(page, 2);
+  const from = await playerPosition(page);
+  await afterTicks(page, ticks);
+  const to = await playerPosition(page);
+  return [to[0] - from[0], to[1] - from[1]];
+}
+
+// Opens the page in a fresh context of the browser, clicks or taps its cover
+// and waits for the title screen (saved as shot). The page's errors gather
+// in problems (collectPageErrors), which each case checks at its end.
+async function openGame(browser, address, { options = { viewport: { width: 900, height: 700 } },
+  initScript, tap = false, shot } = {}) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const problems = collectPageErrors(page);
+  if (initScript) await page.addInitScript(initScript);
+  await page.goto(address);
+  if (tap) await page.tap("#cover");
+  else await page.click("#cover");
+  const title = await waitForPicture(page, shot, (p) => countPixels(p, lit) > 1000,
+    "the title screen");
+  return { context, page, problems, title };
+}
+
+// An input method as the walk below uses it: hold(action) and release(action)
+// for "start", "left", "right", "up", "mount" and "fire"; name prefixes the
+// screenshots. The keyboard's holds a key down from the key down to the key
+// up; the snapshot of every tick between sees it.
+const keyOfAction = {
+  start: "Space", left: "ArrowLeft", right: "ArrowRight", up: "ArrowUp", mount: "KeyA", fire: "KeyS",
+};
+function keyboard(page) {
+  return {
+    name: "keys",
+    hold: (action) => page.keyboard.down(keyOfAction[action]),
+    release: (action) => page.keyboard.up(keyOfAction[action]),
+  };
+}
+
+// Holds the method's start over a few ticks, and waits for the street.
+async function startGame(page, title, shot, method = keyboard(page)) {
+  await method.hold("start");
+  await afterTicks(page, 3);
+  await method.release("start");
+  return waitForPicture(page, shot, (p) => differingPixels(p, title) > 5000, "the street");
+}
+
+// From where the fireman stands at the start of the street to the first
+// hydrant, the hose mounted and water fired, by the method. The hydrant
+// stands 60 pixels left of and 20 above him, and he must come within 8
+// pixels of it each way: he walks left (a pixel a tick) until 56 left of
+// where he began, 4 right of its x, near enough with the few ticks the
+// release takes to arrive; walking up, the hydrant stops him 5 below it,
+// however long. The hose is mounted after 100 ticks held, and water shows
+// once fired (30 pixels of it at full size, fewer on a picture shown smaller).
+async function walkMountFire(page, method) {
+  const [startX, startY] = await playerPosition(page);
+  await method.hold("left");
+  await page.waitForFunction((x) => Module._playerX() <= x, startX - 56, { polling: "raf", timeout })
+    .catch(async () => assert.fail(`${method.name}: left held walked from ${startX} only to ` +
+      `${(await playerPosition(page))[0]}`));
+  await method.release("left");
+  await method.hold("up");
+  await afterTicks(page, 24);
+  await method.release("up");
+  const [x, y] = await playerPosition(page);
+  await canvasPicture(page, `${method.name}-walked.png`);
+  assert.ok(x <= startX - 50 && y <= startY - 10,
+    `${method.name}: walked from ${startX}, ${startY} to ${x}, ${y}, not to the hydrant`);
+
+  await method.hold("mount");
+  await afterTicks(page, 115);
+  await method.release("mount");
+  const before = countPixels(await canvasPicture(page, `${method.name}-mounted.png`), water);
+  await method.hold("fire");
+  await waitForPicture(page, `${method.name}-water.png`,
+    (p) => countPixels(p, water) > before + Math.round((30 * p.width * p.height) / (640 * 480)),
+    `water jets after ${method.name} fired`);
+  await method.release("fire");
+}
+
 module.exports = {
-  root, site, screenshots, timeout, serveFolder, quietBrowser, softwareWebGL, launch, withBrowser,
+  root, site, screenshots, timeout, presetFolder, readSiteList, checkSiteList, serveFolder,
+  serveSiteForCases, quietBrowser, softwareWebGL, launch, withBrowser, collectPageErrors,
+  desktopTitle, canvasPicture, countPixels, lit, water, differingPixels, waitForPicture,
+  afterTicks, playerPosition, stride, openGame, keyboard, startGame, walkMountFire,
 };

@@ -1,0 +1,26 @@
+"use strict";
+// The game played with the keyboard: SPACE starts it, the arrows walk the
+// fireman to the first hydrant, A held mounts the hose and S fires water. The
+// game keeps the arrows and space from the browser, so a page taller than
+// the window does not scroll with them.
+//
+// Usage: node keys.test.js [SITE] [SCREENSHOTS]   (as smoke.test.js)
+
+const test = require("node:test");
+const assert = require("node:assert");
+const { serveSiteForCases, withBrowser, openGame, startGame, keyboard, walkMountFire } =
+  require("./site.js");
+
+const served = serveSiteForCases();
+
+test("the keys start the game, walk to the hydrant, mount the hose and fire, and scroll nothing", () => withBrowser(async (browser) => {
+  const { page, problems, title } = await openGame(browser, served.address, { shot: "keys-title.png" });
+  await page.evaluate(() => {
+    document.documentElement.style.height = "3000px";
+    document.body.style.height = "3000px";
+  });
+  await startGame(page, title, "keys-street.png");
+  await walkMountFire(page, keyboard(page));
+  assert.strictEqual(await page.evaluate(() => window.scrollY), 0, "the keys scrolled the page");
+  problems.assertNone();
+}));
