@@ -87,14 +87,14 @@ void setUpSoundAndGame(Engines& engines, StartUpSteps& steps) {
     steps.mark("music track, first Game");
 }
 
-// The window's frame-rate text, drawn over every frame.
-void drawFrameRate() {
-    graphicEngine->drawText(160, 0, "fps=60.000", 0, 1, 0, 0.94f);
+// The figure of the window's frame-rate read-out, drawn over every frame.
+float steadyFrameRate() {
+    return 60;
 }
 
 // The first game frame as the window draws it, finished on the GPU.
 void drawFirstFrame(Engines& engines) {
-    engines.host.drawOverFrame = drawFrameRate;
+    engines.host.frameRate = steadyFrameRate;
     engines.host.playFrame();
     glFinish();
 }
@@ -155,7 +155,7 @@ void measureFrames(DrawingWindow& window, Engines& engines, int zombieCount, int
     // The frames of play go through the headless host, drawn into the window
     // by its engines: drenchwick-bench's frames, on the same street.
     HeadlessHost host(HeadlessHost::sameSeed(1), *graphicEngine);
-    host.drawOverFrame = drawFrameRate;
+    host.showFrameRate(steadyFrameRate);
     window.makeCurrent();
     LongRunPlay play(host, zombieCount);
     glFinish();
