@@ -171,12 +171,9 @@ TEST(GameHostTest, AFrameIsBlackUnderTheGameAndTheFrameRateReadOutIsLastBeforeIt
     EXPECT_TRUE(installed.graphics.hasText("HOW TO PLAY")) << "gameFrame drew its title screen";
     // Green, a little translucent, centred at the top of the playfield.
     const RecordingGraphicEngine::DrawnText& readOut = installed.graphics.texts.back();
-    EXPECT_EQ(readOut.x, 160);
-    EXPECT_EQ(readOut.y, 0);
-    EXPECT_EQ(readOut.r, 0);
-    EXPECT_EQ(readOut.g, 1);
-    EXPECT_EQ(readOut.b, 0);
-    EXPECT_EQ(readOut.a, 0.94f);
+    EXPECT_EQ(
+        (std::vector<float>{readOut.x, readOut.y, readOut.r, readOut.g, readOut.b, readOut.a}),
+        (std::vector<float>{160, 0, 0, 1, 0, 0.94f}));
 
     // Without a Game (a shell between its start-up draws) the frame is only
     // black, and the read-out asks for the figure again.
