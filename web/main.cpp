@@ -4,7 +4,6 @@
 // clicked or pressed a key, so that the browser lets the sound play.
 
 #include "game/Game.h"
-#include "game/engines.h"
 #include "input/toolkitEvents.h"
 #include "shell/GameHost.h"
 #include "shell/log.h"
@@ -16,7 +15,6 @@
 #include "web/webGLContext.h"
 
 #include <AL/alc.h>
-#include <cstdio>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -89,12 +87,6 @@ void setUpGraphicsAgain() {
     delete webGLEngine;
     webGLEngine = new ge::ZGraphicEngineWebGL(GameHost::viewWidth, GameHost::viewHeight);
     host->setUpGraphics(*webGLEngine, loadWebGLTexture);
-}
-
-void drawTicksPerSecond() {
-    char text[64];
-    std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(rate.perSecond));
-    graphicEngine->drawText(160, 0, text, 0, 1, 0, 0.94f);
 }
 
 [[noreturn]] void endGame() {
@@ -178,10 +170,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void touchKey(const char* code, int down) {
 }
 
 int main() {
-    std::fputs("Drenchwick\n", stdout);
-    std::fputs("by the Drenchwick team, 2026\n", stdout);
-    std::fputs("Specially for Quillfest 32\n", stdout);
-    std::fflush(stdout);
+    GameHost::printBanner();
     enterGameFolder();
 
     context = createWebGLContext(canvas);
@@ -193,7 +182,7 @@ int main() {
     webGLEngine = new ge::ZGraphicEngineWebGL(GameHost::viewWidth, GameHost::viewHeight);
     host = new GameHost();
     host->startInputAndGraphics(*webInput, *webGLEngine, loadWebGLTexture);
-    host->drawOverFrame = drawTicksPerSecond;
+    host->frameRate = [] { return rate.perSecond; };
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
     emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_FALSE, onContextRestored);
