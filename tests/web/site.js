@@ -12,6 +12,7 @@ const fs = require("fs");
 const http = require("http");
 const path = require("path");
 const { chromium } = require("playwright-core");
+const { decodePng } = require("./png.js");
 
 const root = path.resolve(__dirname, "../..");
 const site = path.resolve(process.argv[2] || path.join(root, "build-web/site"));
@@ -75,6 +76,62 @@ async function withBrowser(use, args = [...softwareWebGL, ...quietBrowser]) {
   }
 }
 
+// The canvas as the page shows it ({ width, height, rgba }, decoded), kept as
+// name in the screenshots' folder when a name is given.
+async function canvasPicture(page, name) {
+  const png = await page.locator("#canvas").screenshot();
+  if (name) fs.writeFileSync(path.join(screenshots, name), png);
+  return decodePng(png);
+}
+
+// How many pixels of the picture matches (r, g, b) accepts.
+function countPixels(picture, matches) {
+  let count = 0;
+  const { rgba } = picture;
+  for (let i = 0; i < rgba.length; i += 4) if (matches(rgba[i], rgba[i + 1], rgba[i + 2])) count++;
+  return count;
+}
+
+// Pixels that differ between two pictures of one size, in rows firstRow and below.
+function differingPixels(a, b, firstRow = 0) {
+  let count = 0;
+  for (let i = firstRow * a.width * 4; i < a.rgba.length; i += 4)
+    if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2])
+      count++;
+  return count;
+}
+
+// Takes pictures of the canvas until one passes check; that one is kept as
+// name and returned. At the time-out the last is kept and the test fails.
+async function waitForPicture(page, name, check, what) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const picture = await canvasPicture(page);
+    if (check(picture)) {
+      await canvasPicture(page, name);
+      return picture;
+    }
+    if (Date.now() > deadline) {
+      await canvasPicture(page, name);
+      throw new Error(`timed out waiting for ${what} (see ${path.join(screenshots, name)})`);
+    }
+  }
+}
+
+// Waits until the program (the global Module's) has played count more ticks.
+async function afterTicks(page, count) {
+  const until = (await page.evaluate(() => Module._ticksPlayed())) + count;
+  await page.waitForFunction((n) => Module._ticksPlayed() >= n, until, { polling: "raf", timeout });
+}
+
+// The title screen as the desktop draws it (tools/make-screenshots.sh); the
+// page's differs only in the frame-rate read-out, in the top 24 rows.
+function isDesktopTitle() {
+  const desktopTitle = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
+  return (picture) => differingPixels(picture, desktopTitle, 24) === 0;
+}
+
 module.exports = {
   root, site, screenshots, timeout, serveFolder, quietBrowser, softwareWebGL, launch, withBrowser,
+  canvasPicture, countPixels, differingPixels, waitForPicture, afterTicks, isDesktopTitle,
 };

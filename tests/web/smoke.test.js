@@ -188,7 +188,7 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
   // (its master gain node) are not all silence. Chromium renders the audio
   // graph with --mute-audio too; an analyser on the side taps it.
   await page.evaluate(() => {
-    const context = AL.currentCtx;
+    const context = Module.AL.currentCtx;
     window.musicTap = context.audioCtx.createAnalyser();
     context.gain.connect(window.musicTap);
   });
@@ -231,14 +231,14 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
   await setHidden(page, true);
   const stopped = await ticksPlayed();
   assert.strictEqual((await afterFrames(30)).ticks, stopped, "ticks ran in the background");
-  assert.strictEqual(await page.evaluate(() => AL.currentCtx.audioCtx.state), "suspended");
+  assert.strictEqual(await page.evaluate(() => Module.AL.currentCtx.audioCtx.state), "suspended");
   const shown = await page.evaluate(() => performance.now());
   await setHidden(page, false);
   const resumed = await afterFrames(3);
   const sinceShown = (await page.evaluate(() => performance.now())) - shown;
   assert.ok(resumed.ticks - stopped <= sinceShown / 17 + 1,
     `${resumed.ticks - stopped} ticks in the ${sinceShown} ms after coming back`);
-  await page.waitForFunction(() => AL.currentCtx.audioCtx.state === "running", null, { timeout });
+  await page.waitForFunction(() => Module.AL.currentCtx.audioCtx.state === "running", null, { timeout });
 
   // Holds the keys while the game plays count ticks: the snapshot of every
   // tick sees them, so the game walks as far as the count says. The count
