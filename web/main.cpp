@@ -1,7 +1,9 @@
 // The browser's shell: the page's canvas instead of the window, animation
 // frames instead of the frame thread, and the host does the rest as it does
 // on the desktop. The page (index.html) calls main once the player has
-// clicked or pressed a key, so that the browser lets the sound play.
+// clicked or pressed a key, so that the browser lets the sound play. Each
+// game on the page is an instance of its own (Play again makes a fresh one),
+// so what the program leaves on the page at its end, it releases.
 
 #include "game/Game.h"
 #include "input/toolkitEvents.h"
@@ -20,6 +22,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Closes every AudioContext that the program's OpenAL opened and takes away
+// their listeners (web/webAudio.js): OpenAL's own ends leave them open, and
+// the page may start the program again.
+extern "C" void releaseWebAudio();
+
+// Calls the page's Module callback of that name, when the page has one.
+EM_JS(void, tellPage, (const char* callback), {
+    var name = UTF8ToString(callback);
+    if (Module[name])
+        Module[name]();
+});
+
 namespace {
 
 const char* const canvas = "#canvas";
@@ -33,7 +47,12 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 // 0: the loading screen is up; 1: the sound and the first Game are made; 2: playing.
 int startupState = 0;
 bool hidden = false;
+bool contextLost = false;
 bool contextRestored = false;
+// When the context was lost, or the tab shown again while it was.
+double contextLostSince = 0;
+// How long the game waits for a lost context before it gives up, in ms.
+const double contextWait = 5000;
 TickBudget ticks;
 TickRate rate;
 int ticksRun = 0;
@@ -56,23 +75,45 @@ void pauseSound(bool pause) {
         call(soundEngine->device);
 }
 
-// A tab in the background stops the game and its music; shown again, it goes
-// on from where it stopped, without making up for the time away.
-EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    hidden = event->hidden;
-    pauseSound(hidden);
-    if (!hidden) {
+bool paused() {
+    return hidden || contextLost;
+}
+
+// The game and its music stand still while the tab is in the background or
+// the picture is lost; they go on from where they stopped, without making up
+// for the time away.
+void pauseOrGoOn(bool wasPaused) {
+    if (paused() == wasPaused)
+        return;
+    pauseSound(paused());
+    if (!paused()) {
         restartTicks(ticks);
         restartRate(rate);
     }
+}
+
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    const bool wasPaused = paused();
+    hidden = event->hidden;
+    // A browser may hold a context back while the tab is away: the wait
+    // starts again when the player can see the page.
+    if (!hidden)
+        contextLostSince = emscripten_get_now();
+    pauseOrGoOn(wasPaused);
     return EM_FALSE;
 }
 
 // The browser may take the WebGL context away (a driver reset, too many
-// contexts) and give a fresh one back: the textures are gone, the game goes
-// on. Asking for it back is preventing the loss's default.
+// contexts) and give a fresh one back: the game waits, and the page tells the
+// player why nothing moves. Asking for it back is preventing the loss's
+// default.
 EM_BOOL onContextLost(int, const void*, void*) {
     logMessage("The WebGL context is lost.", "GE");
+    const bool wasPaused = paused();
+    contextLost = true;
+    contextLostSince = emscripten_get_now();
+    pauseOrGoOn(wasPaused);
+    tellPage("onContextLost");
     return EM_TRUE;
 }
 
@@ -81,12 +122,23 @@ EM_BOOL onContextRestored(int, const void*, void*) {
     return EM_FALSE;
 }
 
-// In the loop, like every other step that may end the program with an error.
+// In the loop, like every other step that may end the program with an error:
+// the textures went with the old context.
 void setUpGraphicsAgain() {
+    const bool wasPaused = paused();
     contextRestored = false;
+    contextLost = false;
     delete webGLEngine;
     webGLEngine = new ge::ZGraphicEngineWebGL(GameHost::viewWidth, GameHost::viewHeight);
     host->setUpGraphics(*webGLEngine, loadWebGLTexture);
+    tellPage("onContextRestored");
+    pauseOrGoOn(wasPaused);
+}
+
+// A context that has not come back by now is not coming back.
+void giveUpOnLostContext() {
+    if (emscripten_get_now() - contextLostSince > contextWait)
+        logError("The WebGL context was lost and has not come back.", "GE");
 }
 
 [[noreturn]] void endGame() {
@@ -95,7 +147,7 @@ void setUpGraphicsAgain() {
     destroy.graphics = [] {
         delete webGLEngine;
         webGLEngine = nullptr;
-        emscripten_webgl_destroy_context(context);
+        destroyWebGLContext(context, canvas);
     };
     destroy.input = [] {
         delete webInput;
@@ -106,6 +158,7 @@ void setUpGraphicsAgain() {
     destroy.sound = [] {
         delete soundEngine;
         soundEngine = nullptr;
+        releaseWebAudio();
     };
     GameHost::endProgram(destroy);
 }
@@ -119,6 +172,10 @@ void animationFrame() {
         return;
     if (contextRestored)
         setUpGraphicsAgain();
+    if (contextLost) {
+        giveUpOnLostContext();
+        return;
+    }
     switch (startupState) {
     case 0:
         // The loading screen has been on the canvas for one animation frame.

@@ -60,18 +60,18 @@ test("a tab in the background stops the game and the music; back in front both g
       : resolve({ ticks: Module._ticksPlayed() }));
     requestAnimationFrame(frame);
   }), count);
-  await page.waitForFunction(() => AL.currentCtx.audioCtx.state === "running", null, { timeout });
+  await page.waitForFunction(() => Module.AL.currentCtx.audioCtx.state === "running", null, { timeout });
 
   await setHidden(page, true);
   const stopped = await ticksPlayed();
   assert.strictEqual((await afterFrames(30)).ticks, stopped, "ticks ran in the background");
-  assert.strictEqual(await page.evaluate(() => AL.currentCtx.audioCtx.state), "suspended");
+  assert.strictEqual(await page.evaluate(() => Module.AL.currentCtx.audioCtx.state), "suspended");
   const shown = await page.evaluate(() => performance.now());
   await setHidden(page, false);
   const resumed = await afterFrames(3);
   const sinceShown = (await page.evaluate(() => performance.now())) - shown;
   assert.ok(resumed.ticks - stopped <= sinceShown / 17 + 1,
     `${resumed.ticks - stopped} ticks in the ${sinceShown} ms after coming back`);
-  await page.waitForFunction(() => AL.currentCtx.audioCtx.state === "running", null, { timeout });
+  await page.waitForFunction(() => Module.AL.currentCtx.audioCtx.state === "running", null, { timeout });
   problems.assertNone();
 }));

@@ -105,7 +105,7 @@ async function playSmoke(engine, address, prefix) {
   assert.strictEqual(await engine.evaluate("document.activeElement.id"), "canvas");
   // The music plays through the browser's AudioContext, which runs once the
   // click has let it (and, in Firefox, only with a sound server to play to).
-  await waitFor(() => engine.evaluate("AL.currentCtx.audioCtx.state === 'running'"),
+  await waitFor(() => engine.evaluate("Module.AL.currentCtx.audioCtx.state === 'running'"),
     "the AudioContext to run");
 
   await holdKey(engine, "Space");

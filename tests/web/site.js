@@ -305,9 +305,15 @@ async function walkMountFire(page, method) {
   await method.release("fire");
 }
 
+// A check that a picture is the title screen as the desktop draws it: the
+// page's differs only in the frame-rate read-out, in the top 24 rows.
+function isDesktopTitle() {
+  return (picture) => differingPixels(picture, desktopTitle(), 24) === 0;
+}
+
 module.exports = {
   root, site, screenshots, timeout, presetFolder, readSiteList, checkSiteList, serveFolder,
   serveSiteForCases, quietBrowser, softwareWebGL, launch, withBrowser, collectPageErrors,
   desktopTitle, canvasPicture, countPixels, lit, water, differingPixels, waitForPicture,
-  afterTicks, playerPosition, stride, openGame, keyboard, startGame, walkMountFire,
+  afterTicks, isDesktopTitle, playerPosition, stride, openGame, keyboard, startGame, walkMountFire,
 };

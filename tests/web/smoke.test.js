@@ -57,7 +57,7 @@ test("the page plays: title, music, the street and Escape, with no error", () =>
   // (its master gain node) are not all silence. Chromium renders the audio
   // graph with --mute-audio too; an analyser on the side taps it.
   await page.evaluate(() => {
-    const context = AL.currentCtx;
+    const context = Module.AL.currentCtx;
     window.musicTap = context.audioCtx.createAnalyser();
     context.gain.connect(window.musicTap);
   });

@@ -1,4 +1,4 @@
-// Fetches the program and its data and hands them to Emscripten's Module. The
+// Fetches the program and its data and hands their bytes to game.js. The
 // page fetches them itself, rather than leaving it to drenchwick.js, so that
 // a file of the site that is missing or cut short (a broken upload) is told
 // as such, not as a fault of the game. Which files to fetch, their sizes and
@@ -72,23 +72,15 @@ function fetchSiteFile(file) {
   });
 }
 
-function runScript(bytes) {
-  const script = document.createElement("script");
-  script.textContent = new TextDecoder().decode(bytes);
-  document.body.appendChild(script);
-}
-
 // Fetches site.json, then every file it names for loading, all at once, and
-// hands them to module: the data package and the WebAssembly already fetched,
-// then the scripts run in their order. Rejects with an error whose line
-// (Site.error: ...) tells which file is missing or cut short.
-export function loadProgram(module) {
+// hands their bytes to instantiate ({dataPackage, wasm, scripts}: the
+// scripts in their order), which makes an instance of the program from them.
+// Rejects with an error whose line (Site.error: ...) tells which file is
+// missing or cut short.
+export function loadProgram(instantiate) {
   return fetchBytes(listName, listTitle, { cache: "no-cache" }).then(readList).then((loaded) => {
     const files = [...loaded.package, ...loaded.wasm, ...loaded.script];
-    return Promise.all(files.map(fetchSiteFile)).then(([dataPackage, wasm, ...scripts]) => {
-      module.getPreloadedPackage = () => dataPackage;
-      module.wasmBinary = wasm;
-      scripts.forEach(runScript);
-    });
+    return Promise.all(files.map(fetchSiteFile)).then(([dataPackage, wasm, ...scripts]) =>
+      instantiate({ dataPackage, wasm, scripts }));
   });
 }

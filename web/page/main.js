@@ -4,7 +4,7 @@
 // Module; last the loader, which fetches the program and its data. Each part
 // is a module of its own with one concern.
 
-import { focusGame, setUpModule } from "./game.js";
+import { focusGame, instantiateProgram, playAgain, setUpModule } from "./game.js";
 import { setUpKeys } from "./keys.js";
 import { setUpLayout } from "./layout.js";
 import { loadProgram } from "./loader.js";
@@ -13,7 +13,8 @@ import { setUpTouchControls } from "./touch.js";
 
 catchPageErrors();
 setUpLayout(focusGame);
-setUpPanelButtons();
+setUpPanelButtons(playAgain);
 setUpKeys();
 setUpTouchControls();
-loadProgram(setUpModule()).catch((error) => fail(error.line || String(error)));
+setUpModule();
+loadProgram(instantiateProgram).catch((error) => fail(error.line || String(error)));

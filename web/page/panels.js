@@ -1,11 +1,15 @@
-// The panels over the picture: the cover before the game, the ended panel
-// after it, and the error panel, which tells the first error's line with what
+// The panels over the picture: the cover before the game, the notice of a
+// lost picture, the ended panel after the game, and the error panel, which tells the first error's line with what
 // a player (or the site's owner) can do about it. The page's own failures (a
 // script that throws, a promise rejected with nobody to catch it) come here
 // too, so that nothing fails silently behind the cover.
 
 // What a player (or the site's owner) can do about each error line.
 const remedies = [
+  [/^GE\.error: The WebGL context was lost/,
+    "The browser took the game's picture away (its graphics driver was reset, or too many " +
+    "pages draw with WebGL) and has not given it back. Close other tabs that draw in 3D, then " +
+    "reload the page; if this comes again, restart the browser."],
   [/^GE\.error: Cannot (create a WebGL context|compile a shader|link the shaders|draw into)/,
     "The browser draws no WebGL here: switch on hardware acceleration (or WebGL) in its " +
     "settings, or play in another browser."],
@@ -30,10 +34,10 @@ function remedyFor(line) {
 let gameShown = false; // an error from now on stopped the game rather than its start
 let failed = false; // the error panel is up: the first error is the one to tell
 
-// Shows the panel of that id ("cover", "ended" or "failed") and hides the
-// others; null hides them all.
+// Shows the panel of that id ("cover", "lost", "ended" or "failed") and hides
+// the others; null hides them all.
 export function showPanel(id) {
-  for (const panel of ["cover", "ended", "failed"])
+  for (const panel of ["cover", "lost", "ended", "failed"])
     document.getElementById(panel).hidden = panel !== id;
 }
 
@@ -72,8 +76,9 @@ export function catchPageErrors() {
   window.addEventListener("unhandledrejection", (event) => fail(String(event.reason)));
 }
 
-// The buttons of the ended and the error panels start the page afresh.
-export function setUpPanelButtons() {
-  for (const id of ["again", "reload"])
-    document.getElementById(id).addEventListener("click", () => location.reload());
+// The ended panel's button plays again on the same page (playAgain); the
+// error panel's starts the page afresh.
+export function setUpPanelButtons(playAgain) {
+  document.getElementById("again").addEventListener("click", playAgain);
+  document.getElementById("reload").addEventListener("click", () => location.reload());
 }
