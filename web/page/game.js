@@ -4,7 +4,7 @@
 // only then does the browser let the sound play. The program's end (Escape,
 // or a fatal error) comes back through Module.onExit.
 
-import { fail, setCoverText, showGame, showPanel } from "./panels.js";
+import { fail, hideLoading, setCoverText, showGame, showPanel } from "./panels.js";
 
 const canvas = document.getElementById("canvas");
 
@@ -62,6 +62,7 @@ export function setUpModule() {
     printErr: (line) => console.warn(line),
     onRuntimeInitialized: () => {
       game.ready = true;
+      hideLoading();
       start();
     },
     onExit: (status) => {
