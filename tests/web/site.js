@@ -121,9 +121,14 @@ async function withBrowser(use, args = [...softwareWebGL, ...quietBrowser]) {
 // saves the canvas as shot (a file name in SCREENSHOTS) when given.
 async function waitForTitle(page, shot) {
   const { decodePng } = require("./png.js");
-  await page.waitForFunction(() => typeof Module === "object" &&
-    typeof Module._ticksPlayed === "function" && Module._ticksPlayed() > 0, null,
-  { polling: 100, timeout });
+  // The program's exports are there before its runtime, when they throw.
+  await page.waitForFunction(() => {
+    try {
+      return Module._ticksPlayed() > 0;
+    } catch (error) {
+      return false;
+    }
+  }, null, { polling: 100, timeout });
   const deadline = Date.now() + timeout;
   for (;;) {
     const png = await page.locator("#canvas").screenshot();

@@ -21,6 +21,6 @@ export function keepForOffline() {
   }
   navigator.serviceWorker.register(workerScript).then((registration) => {
     // A worker that has just been installed kept the site as it did so.
-    if (registration.active) registration.active.postMessage("keep the site");
+    if (registration && registration.active) registration.active.postMessage("keep the site");
   }, (error) => notKept(error.message));
 }
