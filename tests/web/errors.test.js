@@ -85,10 +85,12 @@ const cases = [
     site: (folder) => {
       const file = path.join(folder, "drenchwick.wasm.gz");
       const bytes = fs.readFileSync(file);
-      bytes.fill(0x55, bytes.length / 2, bytes.length / 2 + 64);
+      const middle = Math.floor(bytes.length / 2);
+      bytes.fill(0x55, middle, middle + 64);
       fs.writeFileSync(file, bytes);
     },
-    line: /^Site\.error: drenchwick\.wasm\.gz is damaged: /, remedy: /did not arrive whole/,
+    line: /^Site\.error: drenchwick\.wasm\.gz is damaged: it does not unpack\.$/,
+    remedy: /did not arrive whole/,
   },
   {
     name: "no-webgl", browser: ["--disable-webgl"],

@@ -78,10 +78,11 @@ test("after one visit the game starts with no network, and the site is installab
     await play(page, address);
     await waitForKept(page, address, site);
 
-    // What a phone needs to put the game on its home screen.
+    // What a phone needs to put the game on its home screen. (Playwright's
+    // contexts are private windows, where nothing is installed.)
     const session = await context.newCDPSession(page);
     const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
-    assert.deepStrictEqual(installabilityErrors, []);
+    assert.deepStrictEqual(installabilityErrors.filter((error) => error.errorId !== "in-incognito"), []);
     const { url, errors, data } = await session.send("Page.getAppManifest");
     assert.deepStrictEqual(errors, []);
     const manifest = JSON.parse(data);

@@ -122,7 +122,9 @@ async function unpack(bytes, name) {
     const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
     return new Uint8Array(await new Response(stream).arrayBuffer());
   } catch (error) {
-    throw siteError(`${name} is damaged: ${error.message}`);
+    // The browsers' own messages here say no more than that (Chromium's:
+    // "Failed to fetch").
+    throw siteError(`${name} is damaged: it does not unpack.`);
   }
 }
 
