@@ -17,7 +17,10 @@
 #      frame is;
 #   6. the page in headless Chromium (SwiftShader): from the click on the cover
 #      to the first title frame, over 5 loads (bench/firstFrame.bench.js);
-#   7. the site's files and their gzip-compressed sizes (tools/site-sizes.sh).
+#   7. the site's files and their gzip-compressed sizes (tools/site-sizes.sh);
+#   8. the page from a plain static server: the bytes of a first visit over
+#      the wire, and the time to a playable title on a 1.6 Mbit/s link, first
+#      visit, second visit online and offline (bench/loading.bench.js).
 # Usage: tools/bench.sh   (the `bench` preset, build-bench, and the `web`
 # preset, build-web, through tools/make-web.sh; BENCH_FILTER=REGEX to pass a
 # filter to drenchwick-bench, BENCH_LAUNCHES=N for part 3, default 7,
@@ -122,3 +125,7 @@ node bench/firstFrame.bench.js build-web/site "$pageLoads"
 echo
 echo "== 7. the site's size (build-web/site)"
 tools/site-sizes.sh build-web/site
+
+echo
+echo "== 8. the page from a plain static server: bytes over the wire, time to the title on a slow link"
+node bench/loading.bench.js build-web/site

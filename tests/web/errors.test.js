@@ -4,7 +4,8 @@
 // throws in the page. Each case is a site made from the built one with one
 // file damaged or missing (the data packed again by tools/pack-web-site.sh,
 // which lists the new files in site.json), its list of files (site.json)
-// missing or damaged, or a browser without WebGL or audio.
+// missing or damaged, served plain or by a server that compresses, or a
+// browser without WebGL, audio or DecompressionStream.
 //
 // Usage: node errors.test.js [SITE] [SCREENSHOTS]   (as smoke.test.js)
 
@@ -48,21 +49,51 @@ const cases = [
     data: (data) => fs.copyFileSync(path.join(root, "LICENSE"), path.join(data, "sfx/music.mp3")),
     line: /^SE\.error: No audio in \.\.\/sfx\/music\.mp3$/, remedy: /music is missing or damaged/,
   },
+  // The page fetches the packed copies (NAME.gz) where the browser can
+  // unpack them, and the files as they are where it cannot.
   {
     name: "program-missing",
-    site: (folder) => fs.rmSync(path.join(folder, "drenchwick.wasm")),
-    line: /^Site\.error: drenchwick\.wasm is missing \(HTTP 404\)\.$/, remedy: /did not arrive whole/,
+    site: (folder) => fs.rmSync(path.join(folder, "drenchwick.wasm.gz")),
+    line: /^Site\.error: drenchwick\.wasm\.gz is missing \(HTTP 404\)\.$/, remedy: /did not arrive whole/,
   },
   {
     name: "data-cut-short",
+    site: (folder) => truncate(path.join(folder, "drenchwick.data.gz"), 0.6),
+    line: /^Site\.error: drenchwick\.data\.gz is cut short: \d+ of its \d+ bytes\.$/,
+    remedy: /did not arrive whole/,
+  },
+  {
+    // A server that compresses on its own hands over the packed bytes as
+    // they are on its disk: cut short all the same.
+    name: "data-cut-short-compressing-server", encoding: "gzip",
+    site: (folder) => truncate(path.join(folder, "drenchwick.data.gz"), 0.6),
+    line: /^Site\.error: drenchwick\.data\.gz is cut short: \d+ of its \d+ bytes\.$/,
+    remedy: /did not arrive whole/,
+  },
+  {
+    name: "data-cut-short-unpacked",
+    page: () => { delete window.DecompressionStream; },
     site: (folder) => truncate(path.join(folder, "drenchwick.data"), 0.6),
     line: /^Site\.error: drenchwick\.data is cut short: \d+ of its \d+ bytes\.$/,
     remedy: /did not arrive whole/,
   },
   {
     name: "script-cut-short",
-    site: (folder) => truncate(path.join(folder, "drenchwick.js"), 0.5),
-    line: /^Site\.error: drenchwick\.js is cut short: /, remedy: /did not arrive whole/,
+    site: (folder) => truncate(path.join(folder, "drenchwick.js.gz"), 0.5),
+    line: /^Site\.error: drenchwick\.js\.gz is cut short: /, remedy: /did not arrive whole/,
+  },
+  {
+    // As many bytes as listed, but not the packed file: the middle overwritten.
+    name: "packed-program-damaged",
+    site: (folder) => {
+      const file = path.join(folder, "drenchwick.wasm.gz");
+      const bytes = fs.readFileSync(file);
+      const middle = Math.floor(bytes.length / 2);
+      bytes.fill(0x55, middle, middle + 64);
+      fs.writeFileSync(file, bytes);
+    },
+    line: /^Site\.error: drenchwick\.wasm\.gz is damaged: it does not unpack\.$/,
+    remedy: /did not arrive whole/,
   },
   {
     name: "list-missing",
@@ -102,8 +133,7 @@ const cases = [
   },
 ];
 
-let server;
-let address;
+let servers;
 let sites;
 
 // The damaged sites, side by side in one folder that one server serves.
@@ -123,11 +153,12 @@ test.before(async () => {
     }
     if (damage.site) damage.site(folder);
   }
-  ({ server, address } = await serveFolder(sites));
+  // A plain static server, and one that compresses every response.
+  servers = { plain: await serveFolder(sites), gzip: await serveFolder(sites, {}, { encoding: "gzip" }) };
 });
 
 test.after(() => {
-  if (server) server.close();
+  if (servers) for (const { server } of Object.values(servers)) server.close();
   if (sites) fs.rmSync(sites, { recursive: true, force: true });
 });
 
@@ -136,7 +167,7 @@ for (const damage of cases) {
     const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
     const { pageErrors, consoleErrors } = collectPageErrors(page);
     if (damage.page) await page.addInitScript(damage.page);
-    await page.goto(`${address}${damage.name}/`);
+    await page.goto(`${servers[damage.encoding || "plain"].address}${damage.name}/`);
     // A broken site fails while it loads, before the click; the game's
     // own errors come once it starts.
     await page.evaluate(() => {

@@ -16,6 +16,7 @@ const crypto = require("crypto");
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
+const zlib = require("zlib");
 const { chromium } = require("playwright-core");
 const { decodePng } = require("./png.js");
 
@@ -66,12 +67,19 @@ function checkSiteList(folder) {
 const contentTypes = {
   ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".txt": "text/plain", ".json": "application/json",
+  ".png": "image/png", ".webmanifest": "application/manifest+json", ".gz": "application/gzip",
 };
 
-// Serves the folder's files on a free port of 127.0.0.1; a folder's address
-// serves its index.html, unless pages holds the HTML for that address.
-// Resolves to the server and its address.
-function serveFolder(folder, pages = {}) {
+// Serves the folder's files on a free port of 127.0.0.1 as a plain static
+// server does (with Last-Modified, answering If-Modified-Since with 304); a
+// folder's address serves its index.html, unless pages holds the HTML for
+// that address. options.encoding makes it a server that compresses:
+// "gzip" compresses every response on the fly (Content-Encoding: gzip);
+// "gz-files" sends each NAME.gz as the gzip encoding of NAME, as a server
+// told that .gz is an encoding does. Resolves to the server, its address,
+// bytesSent() (every byte written to its connections so far: what went over
+// the wire) and stop(), which ends every connection, as a network gone.
+function serveFolder(folder, pages = {}, options = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     if (name in pages) {
@@ -86,13 +94,46 @@ function serveFolder(folder, pages = {}) {
       response.end();
       return;
     }
-    response.writeHead(200, {
+    const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
+    const since = Date.parse(request.headers["if-modified-since"] || "");
+    if (since >= modified.getTime()) {
+      response.writeHead(304);
+      response.end();
+      return;
+    }
+    const headers = {
       "Content-Type": contentTypes[path.extname(file)] || "application/octet-stream",
-    });
-    fs.createReadStream(file).pipe(response);
+      "Last-Modified": modified.toUTCString(),
+    };
+    let body = fs.createReadStream(file);
+    if (options.encoding === "gzip") {
+      headers["Content-Encoding"] = "gzip";
+      body = body.pipe(zlib.createGzip());
+    } else if (options.encoding === "gz-files" && file.endsWith(".gz")) {
+      headers["Content-Encoding"] = "gzip";
+      headers["Content-Type"] = contentTypes[path.extname(file.slice(0, -3))] ||
+        "application/octet-stream";
+    }
+    response.writeHead(200, headers);
+    body.pipe(response);
   });
+  const sockets = new Set();
+  let closedBytes = 0;
+  server.on("connection", (socket) => {
+    sockets.add(socket);
+    socket.on("close", () => {
+      closedBytes += socket.bytesWritten;
+      sockets.delete(socket);
+    });
+  });
+  const bytesSent = () =>
+    [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, closedBytes);
+  const stop = () => {
+    server.close();
+    for (const socket of sockets) socket.destroy();
+  };
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () =>
-    resolve({ server, address: `http://127.0.0.1:${server.address().port}/` })));
+    resolve({ server, address: `http://127.0.0.1:${server.address().port}/`, bytesSent, stop })));
 }
 
 // For a test file's cases: before them the site's list is checked and the
@@ -311,9 +352,48 @@ function isDesktopTitle() {
   return (picture) => differingPixels(picture, desktopTitle(), 24) === 0;
 }
 
+// Waits until the game plays its title screen: the program has played a
+// tick and the canvas shows the title's lines, and saves the canvas as shot
+// (a file name in SCREENSHOTS) when given.
+async function waitForTitle(page, shot) {
+  // The program's exports are there before its runtime, when they throw.
+  await page.waitForFunction(() => {
+    try {
+      return Module._ticksPlayed() > 0;
+    } catch (error) {
+      return false;
+    }
+  }, null, { polling: 100, timeout });
+  await waitForPicture(page, shot, (p) => countPixels(p, lit) > 1000, "the title screen");
+}
+
+// The link the tests load the site over when slow: 1.6 Mbit/s each way and
+// 100 ms of latency (Chrome's DevTools protocol throttles the page).
+const slowLink = { offline: false, latency: 100, downloadThroughput: 1.6e6 / 8,
+  uploadThroughput: 1.6e6 / 8 };
+
+// Puts the page on the link, and counts the bytes of every response it
+// fetches as they came over the wire (after the server's compression):
+// resolves to a function that returns the count so far.
+async function watchNetwork(page, link) {
+  const session = await page.context().newCDPSession(page);
+  await session.send("Network.enable");
+  if (link) await session.send("Network.emulateNetworkConditions", link);
+  let bytes = 0;
+  session.on("Network.loadingFinished", (event) => { bytes += event.encodedDataLength; });
+  return () => bytes;
+}
+
+// Packs the loaded files of a site folder and lists them in its site.json
+// again, as tools/pack-web-site.sh does, after a file of it was changed.
+function listSite(folder) {
+  require("child_process").execFileSync("python3", [path.join(root, "tools/list-web-site.py"), folder]);
+}
+
 module.exports = {
   root, site, screenshots, timeout, presetFolder, readSiteList, checkSiteList, serveFolder,
   serveSiteForCases, quietBrowser, softwareWebGL, launch, withBrowser, collectPageErrors,
   desktopTitle, canvasPicture, countPixels, lit, water, differingPixels, waitForPicture,
   afterTicks, isDesktopTitle, playerPosition, stride, openGame, keyboard, startGame, walkMountFire,
+  waitForTitle, slowLink, watchNetwork, listSite,
 };

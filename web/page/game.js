@@ -7,7 +7,7 @@
 // makes a fresh instance on the same page from the same files. A lost WebGL
 // context is told through Module.onContextLost and onContextRestored.
 
-import { fail, setCoverText, showGame, showPanel } from "./panels.js";
+import { fail, hideLoading, setCoverText, showGame, showPanel } from "./panels.js";
 
 const canvas = document.getElementById("canvas");
 // The factory drenchwick.js defines (-sEXPORT_NAME in web/CMakeLists.txt).
@@ -83,6 +83,7 @@ function makeModule() {
     printErr: (line) => console.warn(line),
     onRuntimeInitialized: () => {
       game.ready = true;
+      hideLoading();
       start();
     },
     onExit: (status) => {

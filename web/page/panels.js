@@ -82,3 +82,20 @@ export function setUpPanelButtons(playAgain) {
   document.getElementById("again").addEventListener("click", playAgain);
   document.getElementById("reload").addEventListener("click", () => location.reload());
 }
+
+// The cover's bar and line of how far the download of the program and its
+// data has come, in bytes; shown until the program is ready.
+export function showLoading(read, total) {
+  const bar = document.getElementById("loading-bar");
+  bar.max = Math.max(total, 1);
+  bar.value = read;
+  const percent = total ? Math.floor((100 * read) / total) : 0;
+  const kilobytes = (bytes) => Math.round(bytes / 1000);
+  document.getElementById("loading-text").textContent =
+    `Loading: ${percent} % (${kilobytes(read)} of ${kilobytes(total)} kB)`;
+}
+
+// The program is loaded: the cover's bar goes.
+export function hideLoading() {
+  document.getElementById("loading").hidden = true;
+}
