@@ -312,16 +312,17 @@ async function startGame(page, title, shot, method = keyboard(page)) {
   return waitForPicture(page, shot, (p) => differingPixels(p, title) > 5000, "the street");
 }
 
-// From where the fireman stands at the start of the street to the first
-// hydrant, the hose mounted and water fired, by the method. The hydrant
-// stands 60 pixels left of and 20 above him, and he must come within 8
-// pixels of it each way: he walks left (a pixel a tick) until 56 left of
-// where he began, 4 right of its x, near enough with the few ticks the
-// release takes to arrive; walking up, the hydrant stops him 5 below it,
-// however long. The hose is mounted after 100 ticks held, and water shows
-// once fired (30 pixels of it at full size, fewer on a picture shown smaller).
-async function walkMountFire(page, method) {
-  const [startX, startY] = await playerPosition(page);
+// From where the fireman stands at the start of the street (start, [x, y],
+// when he has moved since; where he stands now if not) to the first hydrant,
+// the hose mounted and water fired, by the method. The hydrant stands 60
+// pixels left of and 20 above the start, and he must come within 8 pixels of
+// it each way: he walks left (a pixel a tick) until 56 left of the start, 4
+// right of its x, near enough with the few ticks the release takes to
+// arrive; walking up, the hydrant stops him 5 below it, however long. The
+// hose is mounted after 100 ticks held, and water shows once fired (30
+// pixels of it at full size, fewer on a picture shown smaller).
+async function walkMountFire(page, method, start) {
+  const [startX, startY] = start || await playerPosition(page);
   await method.hold("left");
   await page.waitForFunction((x) => Module._playerX() <= x, startX - 56, { polling: "raf", timeout })
     .catch(async () => assert.fail(`${method.name}: left held walked from ${startX} only to ` +

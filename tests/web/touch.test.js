@@ -4,9 +4,9 @@
 // browser's own touch input), on the middle of each control, but for the tap
 // on Start: its touch start and end come in one task, between two ticks for
 // sure, so no snapshot ever sees the finger down, and still the game starts.
-// Then the walk to the first hydrant, the hose mounted with A and water fired
-// with S; a finger held on Right walks right, slid on to Left walks left, and
-// lifted lets the fireman stop.
+// A finger held on Right walks right, slid on to Left walks left, and lifted
+// lets the fireman stop; then the walk to the first hydrant, the hose mounted
+// with A and water fired with S.
 //
 // Usage: node touch.test.js [SITE] [SCREENSHOTS]   (as smoke.test.js)
 
@@ -15,7 +15,7 @@ const assert = require("node:assert");
 const path = require("path");
 const {
   screenshots, serveSiteForCases, withBrowser, openGame, walkMountFire, waitForPicture,
-  differingPixels, afterTicks, stride,
+  differingPixels, afterTicks, stride, playerPosition,
 } = require("./site.js");
 
 const served = serveSiteForCases();
@@ -71,11 +71,9 @@ test("on a phone the touch controls start the game, walk, slide and work the hos
   await waitForPicture(page, "touch-street.png",
     (p) => differingPixels(p, title) > 5000, "the street after a tap on Start");
 
-  await walkMountFire(page, fingers);
-
   // A finger held on Right walks right, a pixel a tick; slid on to Left it
-  // lets go of Right and holds Left; lifted, it lets go and he stops. (The
-  // hose reaches further than these few steps.)
+  // lets go of Right and holds Left; lifted, it lets go and he stops.
+  const origin = await playerPosition(page);
   await touch("touchStart", "Right");
   let [dx, dy] = await stride(page);
   assert.ok(dx >= 15 && dy === 0, `Right held for 20 ticks walked ${dx}, ${dy}`);
@@ -87,5 +85,7 @@ test("on a phone the touch controls start the game, walk, slide and work the hos
   assert.deepStrictEqual(await held(), []);
   await afterTicks(page, 2);
   assert.deepStrictEqual(await stride(page), [0, 0], "the fireman walks on after the finger was lifted");
+
+  await walkMountFire(page, fingers, origin);
   problems.assertNone();
 }));
