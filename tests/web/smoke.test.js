@@ -92,8 +92,8 @@ async function stride(page, ticks = 20) {
 
 // A tab put in the background or brought back. Playwright keeps every page
 // shown and focused, so the page is sent what the browser sends it then: the
-// window's blur and a hidden document, or the document shown and the focus
-// back on the game.
+// window's blur and a hidden document, or the document shown and the
+// window's focus.
 function setHidden(page, hidden) {
   return page.evaluate((hide) => {
     if (hide) window.dispatchEvent(new FocusEvent("blur"));
@@ -101,17 +101,22 @@ function setHidden(page, hidden) {
     Object.defineProperty(document, "visibilityState",
       { value: hide ? "hidden" : "visible", configurable: true });
     document.dispatchEvent(new Event("visibilitychange"));
-    if (!hide) document.getElementById("canvas").dispatchEvent(new FocusEvent("focus"));
+    if (!hide) window.dispatchEvent(new FocusEvent("focus"));
   }, hidden);
 }
 
 let server;
 let address;
 
+// A window where the picture is shown as drawn, 640 x 480 (the heading and
+// the footer leave the stage 521 rows), so that it can be compared with the
+// desktop's pixel for pixel.
+const playWindow = { width: 900, height: 600 };
+
 // Opens the page in a fresh context of the browser, clicks or taps its cover
 // and waits for the title screen (saved as shot). The page's errors gather in
 // pageErrors, which each case checks at its end.
-async function openGame(browser, { options = { viewport: { width: 900, height: 700 } },
+async function openGame(browser, { options = { viewport: playWindow },
   initScript, tap = false, shot } = {}) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
@@ -144,7 +149,7 @@ test.before(async () => {
 test.after(() => server && server.close());
 
 test("the page plays: title, music, walk, hose, water and Escape, with no error", () => withBrowser(async (browser) => {
-  const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+  const page = await browser.newPage({ viewport: playWindow });
   const problems = [];
   const lines = [];
   page.on("console", (message) => {
@@ -251,11 +256,10 @@ test("the page plays: title, music, walk, hose, water and Escape, with no error"
   }
 
   // A page taller than the window scrolls with the arrows and space, unless
-  // the game keeps them: make it so, and see that it stays where it is.
-  await page.evaluate(() => {
-    document.documentElement.style.height = "3000px";
-    document.body.style.height = "3000px";
-  });
+  // the game keeps them: make it so (below the footer, so that the stage and
+  // the picture stay as they are), and see that it stays where it is.
+  await page.evaluate(() => { document.body.style.paddingBottom = "3000px"; });
+  assert.ok(await page.evaluate(() => document.documentElement.scrollHeight > innerHeight + 2000));
   await holdKeys(["Space"], 3);
   const street = await waitForPicture(page, "street.png",
     (p) => differingPixels(p, title) > 10000, "the street after SPACE");
@@ -374,20 +378,30 @@ furtherCase("game pads walk, mount the hose and fire, let go when unplugged or o
   [dx] = await stride(page);
   assert.ok(dx <= -15, `the second pad's D-pad walked ${dx}`);
 
-  // The focus elsewhere on the page: the held D-pad is not read; back on
-  // the game, it walks again.
+  // A click elsewhere on the page leaves the game the focus: the D-pad
+  // walks on (back right, away from the street's edge). The focus away from
+  // the page (the window's blur, as when another window is clicked): the
+  // held D-pad is not read; the focus back, it walks again.
   await page.click("h1");
+  await setButton(2, 14, false);
+  await setButton(2, 15, true);
   [dx] = await stride(page);
-  assert.strictEqual(dx, 0, "a pad walks while the game has no focus");
-  await page.click("#canvas");
+  assert.ok(dx >= 15, `after a click on the heading, the pad walked ${dx}`);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
   [dx] = await stride(page);
-  assert.ok(dx <= -15, `back in focus, the pad walked ${dx}`);
+  assert.strictEqual(dx, 0, "a pad walks while the page has no focus");
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+  [dx] = await stride(page);
+  assert.ok(dx >= 15, `back in focus, the pad walked ${dx}`);
   assert.deepStrictEqual(pageErrors, []);
 }));
 
-// A key whose release happens elsewhere never reaches the game: a focus loss
-// lets go of every key, or the fireman would walk on by himself.
-furtherCase("a focus loss lets go of a held arrow: a click outside the game, another tab", () => withBrowser(async (browser) => {
+// The game hears the keys wherever the focus is on the page, so a click on
+// the heading leaves a held arrow walking. A key whose release happens
+// outside the page never reaches the game: the page's loss of the focus
+// (the window's blur, as when another window is clicked) lets go of every
+// key, or the fireman would walk on by himself.
+furtherCase("a click on the heading keeps a held arrow walking; a focus loss lets go of it: another window, another tab", () => withBrowser(async (browser) => {
   const { page, pageErrors, title } = await openGame(browser, { shot: "focus-title.png" });
   await startGame(page, title, "focus-street.png");
 
@@ -396,10 +410,13 @@ furtherCase("a focus loss lets go of a held arrow: a click outside the game, ano
   assert.ok(dx >= 15, `the held arrow walked ${dx}`);
   await page.click("h1");
   [dx] = await stride(page);
-  assert.strictEqual(dx, 0, "after a click outside the game the arrow still walks");
+  assert.ok(dx >= 15, `after a click on the heading the held arrow walked ${dx}`);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
+  [dx] = await stride(page);
+  assert.strictEqual(dx, 0, "after the page lost the focus the arrow still walks");
   await page.keyboard.up("ArrowRight");
 
-  await page.click("#canvas");
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
   await page.keyboard.down("ArrowRight");
   [dx] = await stride(page);
   assert.ok(dx >= 15, `the held arrow walked ${dx}`);
@@ -435,11 +452,16 @@ furtherCase("a lost WebGL context comes back with the game's pictures", () => wi
   assert.deepStrictEqual(pageErrors, []);
 }));
 
-furtherCase("the canvas grows by whole multiples, on whole pixels, where the window has room", () => withBrowser(async (browser) => {
+// A whole multiple where it takes at least four fifths of the largest size
+// that fits (the stage below the heading is 44 rows down and the footer's
+// height shorter than the window); elsewhere the largest size, shrunk
+// smoothly from a drawing buffer of the next whole multiple.
+furtherCase("the canvas grows by whole multiples, on whole pixels, where they fill the window, else to the largest size", () => withBrowser(async (browser) => {
   const sizes = [
-    { window: [900, 700], canvas: [640, 480] },
-    { window: [1400, 1100], canvas: [1280, 960] },
-    { window: [2100, 1600], canvas: [1920, 1440] },
+    { window: [900, 600], canvas: [640, 480], buffer: [640, 480], rendering: "pixelated" },
+    { window: [900, 700], canvas: [828, 621], buffer: [1280, 960], rendering: "auto" },
+    { window: [1400, 1100], canvas: [1280, 960], buffer: [1280, 960], rendering: "pixelated" },
+    { window: [2100, 1600], canvas: [1920, 1440], buffer: [1920, 1440], rendering: "pixelated" },
   ];
   for (const size of sizes) {
     const page = await browser.newPage({
@@ -449,6 +471,10 @@ furtherCase("the canvas grows by whole multiples, on whole pixels, where the win
     const box = await page.locator("#canvas").boundingBox();
     assert.deepStrictEqual([box.width, box.height], size.canvas, `window ${size.window}`);
     assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `canvas at ${box.x}, ${box.y}`);
+    assert.deepStrictEqual(await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      return [[canvas.width, canvas.height], getComputedStyle(canvas).imageRendering];
+    }), [size.buffer, size.rendering], `window ${size.window}`);
     await page.close();
   }
 }));
@@ -456,12 +482,13 @@ furtherCase("the canvas grows by whole multiples, on whole pixels, where the win
 // In full screen the stage alone fills the screen, so the picture takes the
 // largest whole multiple of 640 x 480 that fits it, and the keys still go to
 // the game. The window is one where the heading and the footer leave too
-// little height for twice the picture.
+// little height for twice the picture: in the page it is shrunk smoothly
+// from twice its size to the stage's 921 rows.
 furtherCase("the full-screen button puts the stage in full screen, the picture by whole multiples and crisp", () => withBrowser(async (browser) => {
   const { page, pageErrors } = await openGame(browser,
     { options: { viewport: { width: 1300, height: 1000 } }, shot: "fullscreen-title.png" });
   const before = await page.locator("#canvas").boundingBox();
-  assert.deepStrictEqual([before.width, before.height], [640, 480]);
+  assert.deepStrictEqual([before.width, before.height], [1228, 921]);
 
   await page.getByRole("button", { name: "Full screen" }).click();
   await page.waitForFunction(() => document.fullscreenElement === document.getElementById("stage"),
