@@ -35,7 +35,7 @@ function watchForFirstFrame() {
 }
 
 async function timeOneLoad(browser, address) {
-  const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
   try {
     const page = await context.newPage();
     const problems = collectPageErrors(page);

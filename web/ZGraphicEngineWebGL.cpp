@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 #include <cstddef>
+#include <emscripten/html5.h>
 #include <string>
 
 ge::ZGraphicEngineWebGL* webGLEngine = nullptr;
@@ -167,16 +168,24 @@ ZGraphicEngineWebGL::~ZGraphicEngineWebGL() {
 }
 
 void ZGraphicEngineWebGL::useSurface(int width, int height) {
+    int viewportWidth = width;
+    int viewportHeight = height;
     if (renderTarget == -1) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // The page makes the canvas's drawing buffer a whole multiple of the
+        // logical screen, for the display's own pixels: the viewport stretches
+        // the screen over all of it, so the last step, the render texture drawn
+        // over the screen with nearest filtering, makes each pixel a block.
+        emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(),
+                                                 &viewportWidth, &viewportHeight);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                textureId[renderTarget], 0);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     }
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, viewportWidth, viewportHeight);
     targetHeight = float(height);
     glUniform2f(viewScaleLocation, 2.0f / float(width), 2.0f / float(height));
 }

@@ -38,7 +38,8 @@ public:
     // Queues the quad, textured with the selected slot, at targetHeight - y.
     void drawQuad(const Quad& quad) override;
     // Draws what is queued, then makes the slot's texture (or, with -1, the
-    // canvas) the surface that the following drawing goes to.
+    // canvas, whose whole drawing buffer the logical screen is stretched
+    // over) the surface that the following drawing goes to.
     void setRenderTarget(int slot) override;
     // Draws the text with the font of slot 4 and selects the previous slot again.
     void drawText(float x, float y, const char* text, float r, float g, float b, float a) override;
@@ -49,7 +50,8 @@ public:
 
     // Draws what is queued, then reads the canvas (after endFrame: the frame
     // just drawn, before the browser shows it) into rgb, three bytes a pixel,
-    // the top row first; the surface drawn into stays as it was.
+    // the top row first; the surface drawn into stays as it was. The canvas's
+    // drawing buffer is the logical screen's size, as on the frame page.
     void readFrame(std::vector<unsigned char>& rgb);
 
     float targetHeight; // of the surface drawn into: the y flip is taken against it

@@ -232,9 +232,9 @@ int main() {
 
     context = createWebGLContext(canvas);
     gamepads = new ie::ZGamepadsWeb();
-    webInput = new ie::InputEngineWeb(canvas);
+    webInput = new ie::InputEngineWeb();
     webInput->gamepads = gamepads;
-    // The page gives the canvas the focus before it calls main.
+    // The page has the focus: the player's click, key or tap on it called main.
     webInput->applyEvent(ie::EventFocus, 0, 0, 0, 0);
     webGLEngine = new ge::ZGraphicEngineWebGL(GameHost::viewWidth, GameHost::viewHeight);
     host = new GameHost();

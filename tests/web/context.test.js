@@ -32,7 +32,7 @@ const lit = (r, g, b) => r + g + b > 60;
 // Opens the page, clicks its cover and waits for the title screen (kept as
 // shot). The page's errors gather in pageErrors.
 async function openTitle(browser, shot) {
-  const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+  const page = await browser.newPage({ viewport: { width: 900, height: 600 } });
   const pageErrors = [];
   page.on("pageerror", (error) => pageErrors.push(error.message));
   await page.goto(address);

@@ -164,7 +164,7 @@ test.after(() => {
 
 for (const damage of cases) {
   test(`${damage.name}: the error panel tells the line and what to do`, () => withBrowser(async (browser) => {
-    const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+    const page = await browser.newPage({ viewport: { width: 900, height: 600 } });
     const { pageErrors, consoleErrors } = collectPageErrors(page);
     if (damage.page) await page.addInitScript(damage.page);
     await page.goto(`${servers[damage.encoding || "plain"].address}${damage.name}/`);

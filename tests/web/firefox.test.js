@@ -60,7 +60,7 @@ test("the page plays in Firefox: title, sound, SPACE, a walk and Escape", async 
     browser = await puppeteer.launch({
       browser: "firefox", executablePath: firefoxPath, headless: false, timeout,
       protocolTimeout: timeout, args: ["--width=900", "--height=700"],
-      defaultViewport: { width: 900, height: 700 },
+      defaultViewport: { width: 900, height: 600 },
       env: { ...process.env, ...pulseState(folder), PULSE_SERVER: sound.address },
     });
     const page = (await browser.pages())[0] || await browser.newPage();

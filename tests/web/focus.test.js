@@ -23,7 +23,7 @@ function setHidden(page, hidden) {
     Object.defineProperty(document, "visibilityState",
       { value: hide ? "hidden" : "visible", configurable: true });
     document.dispatchEvent(new Event("visibilitychange"));
-    if (!hide) document.getElementById("canvas").dispatchEvent(new FocusEvent("focus"));
+    if (!hide) window.dispatchEvent(new FocusEvent("focus"));
   }, hidden);
 }
 

@@ -100,7 +100,7 @@ function watchProgress() {
 test("on a slow link the cover shows the download's progress, then the title plays", () => withBrowser(async (browser) => {
   const { server, address } = await serveFolder(site);
   try {
-    const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+    const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
     const page = await context.newPage();
     const pageErrors = [];
     page.on("pageerror", (error) => pageErrors.push(error.message));

@@ -72,7 +72,7 @@ function collectProblems(page) {
 test("after one visit the game starts with no network, and the site is installable", () => withBrowser(async (browser) => {
   const { address, stop } = await serveFolder(site);
   try {
-    const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+    const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
     const page = await context.newPage();
     const problems = collectProblems(page);
     await play(page, address);
@@ -122,7 +122,7 @@ test("a new upload runs whole at the next visit, then offline", () => withBrowse
   listSite(folder);
   const { address, stop } = await serveFolder(folder);
   try {
-    const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+    const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
     const page = await context.newPage();
     const problems = collectProblems(page);
     await play(page, address);

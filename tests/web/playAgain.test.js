@@ -88,7 +88,7 @@ async function heapAfterCollection(cdp) {
 const megabytes = (bytes) => (bytes / 1048576).toFixed(2);
 
 test("Play again three times: the title each time, one AudioContext and one WebGL context at most, every old instance collected, Escape ends each", () => withBrowser(async (browser) => {
-  const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
   const page = await context.newPage();
   const pageErrors = [];
   const lines = [];

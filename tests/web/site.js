@@ -275,7 +275,7 @@ async function stride(page, ticks = 20) {
 // Opens the page in a fresh context of the browser, clicks or taps its cover
 // and waits for the title screen (saved as shot). The page's errors gather
 // in problems (collectPageErrors), which each case checks at its end.
-async function openGame(browser, address, { options = { viewport: { width: 900, height: 700 } },
+async function openGame(browser, address, { options = { viewport: { width: 900, height: 600 } },
   initScript, tap = false, shot } = {}) {
   const context = await browser.newContext(options);
   const page = await context.newPage();

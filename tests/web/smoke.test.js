@@ -23,7 +23,7 @@ const {
 const served = serveSiteForCases();
 
 test("the page plays: title, music, the street and Escape, with no error", () => withBrowser(async (browser) => {
-  const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
+  const page = await browser.newPage({ viewport: { width: 900, height: 600 } });
   const problems = collectPageErrors(page);
   const lines = [];
   page.on("console", (message) => lines.push(message.text()));

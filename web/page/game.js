@@ -30,7 +30,10 @@ function start() {
   if (game.started || !game.ready || !game.wanted) return;
   game.started = true;
   showGame();
-  canvas.focus();
+  // The page hears the game's keys wherever the focus is; on the picture it
+  // is where a player with the keyboard alone looks for it. No outline: the
+  // player did not move it there.
+  canvas.focus({ focusVisible: false });
   try {
     instance.callMain([]);
   } catch (error) {
@@ -47,7 +50,8 @@ export function wantToPlay(event) {
   start();
 }
 
-// Gives the keyboard back to the game, once it plays.
+// Gives the keyboard back to the game, once it plays: the focus leaves the
+// page's button that took it.
 export function focusGame() {
   if (game.started) canvas.focus();
 }

@@ -34,11 +34,16 @@ function remedyFor(line) {
 let gameShown = false; // an error from now on stopped the game rather than its start
 let failed = false; // the error panel is up: the first error is the one to tell
 
+// The button that each panel's dialog puts the focus on.
+const panelButtons = { ended: "again", failed: "reload" };
+
 // Shows the panel of that id ("cover", "lost", "ended" or "failed") and hides
-// the others; null hides them all.
+// the others; null hides them all. The ended and the error panels are
+// dialogs: the focus goes to their button, so Enter or Space presses it.
 export function showPanel(id) {
   for (const panel of ["cover", "lost", "ended", "failed"])
     document.getElementById(panel).hidden = panel !== id;
+  if (id in panelButtons) document.getElementById(panelButtons[id]).focus();
 }
 
 // Takes every panel away from the game, which has started.
