@@ -9,8 +9,8 @@
 # Debian 12 root (tools/fresh-machine.sh). Every part runs even when an earlier one
 # fails, and a part passes exactly when its command exits with 0. The summary
 # (tools/steps.sh) gives each part's time and result with the counts its
-# runners printed (ctest's "tests failed out of", the scripts' "N passed, M
-# failed"); the last line adds them up.
+# runners printed (ctest's "tests failed out of" and its skipped tests, the
+# scripts' "N passed, M failed, K skipped"); the last line adds them up.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh" test || exit 1
@@ -51,5 +51,5 @@ fi
 steps_summary
 echo "Screenshots of the real-window tests: $root/build/artefacts/"
 echo "total: $steps_passed of $((steps_passed + steps_failed)) parts passed;" \
-  "their runners counted $counted_passed passed, $counted_failed failed"
+  "their runners counted $counted_passed passed, $counted_failed failed, $counted_skipped skipped"
 [ "$steps_failed" -eq 0 ]
