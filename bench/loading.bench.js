@@ -7,7 +7,8 @@
 //    checks of each file after the load, included); and the page's bytes
 //    where the browser cannot unpack (the whole files);
 //  - the time from asking for the page to the title playing (its first tick),
-//    the cover clicked at once, on a 1.6 Mbit/s link with 100 ms of latency:
+//    and to the last byte of the program's files, the cover clicked at once,
+//    on a 1.6 Mbit/s link with 100 ms of latency:
 //    a first visit, a second one online (the worker's store; its own check
 //    of site.json is not slowed, as the throttle holds for the page only),
 //    and a second one offline.
@@ -24,6 +25,14 @@ const { site, timeout, serveFolder, quietBrowser, softwareWebGL, launch, slowLin
 
 const runs = Number(process.argv[3] || 3);
 
+// The program's files in either form, as the page's resource timings name them.
+const programFiles = JSON.parse(fs.readFileSync(path.join(site, "site.json"), "utf8")).files
+  .filter((file) => file.load).flatMap((file) => [file.name, ...(file.gzip ? [file.gzip.name] : [])]);
+
+// Seconds from asking for the page to its title playing, and to the last byte
+// of the program's files (the page's own clock, from the navigation's start:
+// this machine's processor, busy with SwiftShader and other work, slows the
+// rest, and the link this).
 async function timeToTitle(page, visit) {
   const started = Date.now();
   await visit();
@@ -35,7 +44,11 @@ async function timeToTitle(page, visit) {
       return false;
     }
   }, null, { polling: 50, timeout });
-  return (Date.now() - started) / 1000;
+  const title = (Date.now() - started) / 1000;
+  const downloaded = await page.evaluate((names) => Math.max(...performance.getEntriesByType("resource")
+    .filter((entry) => names.includes(new URL(entry.name).pathname.split("/").pop()))
+    .map((entry) => entry.responseEnd)) / 1000, programFiles);
+  return { title, downloaded };
 }
 
 function waitForWorker(page) {
@@ -105,11 +118,15 @@ async function main() {
       const visit = await timeVisits(browser);
       for (const kind of Object.keys(times)) times[kind].push(visit[kind]);
     }
-    console.log("  seconds to a playable title on 1.6 Mbit/s with 100 ms of latency:");
+    console.log("  seconds on 1.6 Mbit/s with 100 ms of latency, to a playable title" +
+      " [to the program's last byte]:");
     const names = { first: "first visit", online: "second visit, online", offline: "second visit, offline" };
-    for (const [kind, values] of Object.entries(times))
-      console.log(`    ${names[kind].padEnd(22)} ${values.map((v) => v.toFixed(1)).join(" ")}` +
-        `  (median ${median(values).toFixed(1)})`);
+    for (const [kind, visits] of Object.entries(times)) {
+      const titles = visits.map((visit) => visit.title);
+      const downloads = visits.map((visit) => visit.downloaded);
+      console.log(`    ${names[kind].padEnd(22)} ${titles.map((v) => v.toFixed(1)).join(" ")}` +
+        `  (median ${median(titles).toFixed(1)})  [${downloads.map((v) => v.toFixed(1)).join(" ")}]`);
+    }
   } finally {
     await browser.close();
   }

@@ -13,12 +13,13 @@ such as MP3), the file is stored as it is only.
 
 site.json: {"files": [FILE, ...]}, FILE being
   {"name": N, "size": BYTES, "sha256": HEX, "load": HOW, "gzip": PACKED}
-  PACKED: {"name": "N.gz", "size": BYTES, "sha256": HEX}, absent when the
-          file is marked "stored": true (gzip would gain too little)
   HOW:    "package" (the data package), "wasm" (the program) or "script" (run
-          in the order listed); absent, with "gzip", for the files the browser
-          fetches through the page itself (the page, its scripts, the icons,
-          the licences)
+          in the order listed)
+  PACKED: {"name": "N.gz", "size": BYTES, "sha256": HEX}, the packed copy;
+          instead, "stored": true marks a file that gzip would not shrink
+or {"name": N, "size": BYTES, "sha256": HEX} for the files that the browser
+fetches through the page itself (the page, its scripts, the manifest, the
+icons, the service worker, the licences), never packed.
 Readers ignore fields they do not know, so a file may carry more. The list is
 written one file a line, so that a person can read it and diff two sites; the
 service worker names its store of the site after the SHA-256 of this text.

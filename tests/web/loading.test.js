@@ -11,12 +11,14 @@
 const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const { site, screenshots, timeout, serveFolder, withBrowser, waitForTitle, slowLink,
   watchNetwork } = require("./site.js");
 
 const megabyte = 1000 * 1000;
-const list = () => JSON.parse(fs.readFileSync(path.join(site, "site.json"), "utf8")).files;
+const list = (folder = site) =>
+  JSON.parse(fs.readFileSync(path.join(folder, "site.json"), "utf8")).files;
 
 test.before(() => {
   assert.ok(fs.existsSync(path.join(site, "site.json")), `no site in ${site}: run tools/make-web.sh`);
@@ -26,19 +28,34 @@ test.before(() => {
 // What each server hands the page for drenchwick.wasm.gz: the packed bytes
 // as they are on disk (plain), the same under the server's own gzip layer,
 // which the browser undoes (gzip), or the whole file, the .gz sent as its
-// encoding (gz-files); and a browser that cannot unpack fetches the whole
-// files.
-const servers = [
-  { name: "plain", fetches: ".gz" },
-  { name: "gzip", encoding: "gzip", fetches: ".gz" },
-  { name: "gz-files", encoding: "gz-files", fetches: ".gz" },
-  { name: "no-decompression-stream", fetches: "whole",
+// encoding (gz-files). A browser that cannot unpack fetches the whole files,
+// and so does every browser for a file the list marks stored.
+const cases = [
+  { name: "plain" },
+  { name: "gzip", encoding: "gzip" },
+  { name: "gz-files", encoding: "gz-files" },
+  { name: "no-decompression-stream", unpacks: false,
     page: () => { delete window.DecompressionStream; } },
+  { name: "stored-program",
+    site: (folder) => {
+      const listed = path.join(folder, "site.json");
+      const text = fs.readFileSync(listed, "utf8").replace(/("name": "drenchwick\.wasm".*), "gzip": \{[^}]*\}/,
+        '$1, "stored": true');
+      assert.match(text, /"stored": true/);
+      fs.writeFileSync(listed, text);
+      fs.rmSync(path.join(folder, "drenchwick.wasm.gz"));
+    } },
 ];
 
-for (const served of servers) {
-  test(`${served.name}: the game starts with the program fetched as ${served.fetches}`, async () => {
-    const { server, address } = await serveFolder(site, {}, { encoding: served.encoding });
+for (const served of cases) {
+  test(`${served.name}: the game starts with each file fetched packed or whole as it should be`, async () => {
+    let folder = site;
+    if (served.site) {
+      folder = fs.mkdtempSync(path.join(os.tmpdir(), "drenchwick-site-"));
+      fs.cpSync(site, folder, { recursive: true });
+      served.site(folder);
+    }
+    const { server, address } = await serveFolder(folder, {}, { encoding: served.encoding });
     try {
       await withBrowser(async (browser) => {
         const context = await browser.newContext({ serviceWorkers: "block" });
@@ -56,9 +73,9 @@ for (const served of servers) {
         await page.click("#cover");
         await waitForTitle(page, `loading-${served.name}-title.png`);
 
-        for (const file of list().filter((listed) => listed.load)) {
-          const wanted = served.fetches === "whole" ? file.name : file.gzip.name;
-          const unwanted = served.fetches === "whole" ? file.gzip.name : file.name;
+        for (const file of list(folder).filter((listed) => listed.load)) {
+          const packed = file.gzip && served.unpacks !== false;
+          const [wanted, unwanted] = packed ? [file.gzip.name, file.name] : [file.name, `${file.name}.gz`];
           assert.ok(fetched.includes(wanted), `${wanted} was not fetched`);
           assert.ok(!fetched.includes(unwanted), `${unwanted} was fetched too`);
         }
@@ -70,6 +87,7 @@ for (const served of servers) {
       });
     } finally {
       server.close();
+      if (folder !== site) fs.rmSync(folder, { recursive: true, force: true });
     }
   });
 }
