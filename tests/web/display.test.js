@@ -16,11 +16,16 @@ const {
 
 const served = serveSiteForCases();
 
-test("the canvas grows by whole multiples, on whole pixels, where the window has room", () => withBrowser(async (browser) => {
+// Where the largest whole multiple of 640 x 480 that fits leaves no more than
+// a fifth of the room unused, the canvas is that multiple, on whole pixels;
+// elsewhere it takes the room, drawn at the next whole multiple and shrunk
+// smoothly (the heading and the footer take 79 rows of the window).
+test("the canvas takes whole multiples where they fill the room, else the room at the next multiple", () => withBrowser(async (browser) => {
   const sizes = [
-    { window: [900, 700], canvas: [640, 480] },
-    { window: [1400, 1100], canvas: [1280, 960] },
-    { window: [2100, 1600], canvas: [1920, 1440] },
+    { window: [900, 600], canvas: [640, 480], buffer: [640, 480] },
+    { window: [900, 700], canvas: [828, 621], buffer: [1280, 960] },
+    { window: [1400, 1100], canvas: [1280, 960], buffer: [1280, 960] },
+    { window: [2100, 1600], canvas: [1920, 1440], buffer: [1920, 1440] },
   ];
   for (const size of sizes) {
     const page = await browser.newPage({
@@ -30,6 +35,10 @@ test("the canvas grows by whole multiples, on whole pixels, where the window has
     const box = await page.locator("#canvas").boundingBox();
     assert.deepStrictEqual([box.width, box.height], size.canvas, `window ${size.window}`);
     assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `canvas at ${box.x}, ${box.y}`);
+    assert.deepStrictEqual(await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      return [canvas.width, canvas.height];
+    }), size.buffer, `drawing buffer in window ${size.window}`);
     await page.close();
   }
 }));
@@ -41,8 +50,10 @@ test("the canvas grows by whole multiples, on whole pixels, where the window has
 test("the full-screen button puts the stage in full screen, the picture by whole multiples and crisp", () => withBrowser(async (browser) => {
   const { page, problems } = await openGame(browser, served.address,
     { options: { viewport: { width: 1300, height: 1000 } }, shot: "fullscreen-title.png" });
+  // In the page the stage is 921 rows: once the picture would leave over a
+  // fifth of them, so it takes them all, drawn at twice its size.
   const before = await page.locator("#canvas").boundingBox();
-  assert.deepStrictEqual([before.width, before.height], [640, 480]);
+  assert.deepStrictEqual([before.width, before.height], [1228, 921]);
 
   await page.getByRole("button", { name: "Full screen" }).click();
   await page.waitForFunction(() => document.fullscreenElement === document.getElementById("stage"),

@@ -58,7 +58,7 @@ test("the page plays in WebKit: title, sound, SPACE, a walk and Escape", async (
       browserName: "MiniBrowser",
       "webkitgtk:browserOptions": { binary: miniBrowserPath, args: ["--automation"] },
     }).build(), timeout, "MiniBrowser's start");
-    await browser.manage().window().setRect({ x: 0, y: 0, width: 1000, height: 760 });
+    await browser.manage().window().setRect({ x: 0, y: 0, width: 1000, height: 660 });
     // Each key's down and up are actions of their own: one action sequence
     // would send both within a millisecond, whatever came between.
     const key = (down, name) => {
