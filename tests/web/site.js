@@ -45,15 +45,17 @@ function readSiteList(folder) {
   return JSON.parse(fs.readFileSync(file, "utf8")).files;
 }
 
-// Checks that site.json lists every file of the folder, each with its size
-// and SHA-256, the program's files among them, and returns the list.
+// Checks that site.json lists every file of the folder (a packed copy beside
+// the file it packs), each with its size and SHA-256, the program's files among them, and returns the list.
 function checkSiteList(folder) {
   const files = readSiteList(folder);
+  // Every file as it lies in the folder: each listed one and its packed copy.
+  const copies = files.flatMap((file) => (file.gzip ? [file, file.gzip] : [file]));
   const onDisk = fs.readdirSync(folder).filter((name) => name !== "site.json" &&
     fs.statSync(path.join(folder, name)).isFile());
-  assert.deepStrictEqual(files.map((file) => file.name).sort(), onDisk.sort(),
+  assert.deepStrictEqual(copies.map((file) => file.name).sort(), onDisk.sort(),
     `site.json does not list the files of ${folder}`);
-  for (const file of files) {
+  for (const file of copies) {
     const bytes = fs.readFileSync(path.join(folder, file.name));
     assert.strictEqual(file.size, bytes.length, `the size of ${file.name} in site.json`);
     assert.strictEqual(file.sha256, crypto.createHash("sha256").update(bytes).digest("hex"),
