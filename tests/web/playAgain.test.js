@@ -169,7 +169,8 @@ test("Play again three times: the title each time, one AudioContext and one WebG
 
   // The same page all along: nothing fetched again, no reload.
   assert.strictEqual(await page.evaluate(() => window.samePage), true, "the page was reloaded");
-  assert.strictEqual(fetched.filter((name) => name.endsWith("/drenchwick.wasm")).length, 1);
+  // The program comes packed where the browser can unpack it, else whole.
+  assert.strictEqual(fetched.filter((name) => /\/drenchwick\.wasm(\.gz)?$/.test(name)).length, 1);
   assert.strictEqual(lines.filter((line) => line === "goodbye").length, 4);
   assert.deepStrictEqual(pageErrors, []);
 }));
