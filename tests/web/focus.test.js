@@ -27,7 +27,7 @@ function setHidden(page, hidden) {
   }, hidden);
 }
 
-test("a focus loss lets go of a held arrow: a click outside the game, another tab", () => withBrowser(async (browser) => {
+test("a click on the heading keeps a held arrow walking; a focus loss lets go of it: another window, another tab", () => withBrowser(async (browser) => {
   const { page, problems, title } = await openGame(browser, served.address, { shot: "focus-title.png" });
   await startGame(page, title, "focus-street.png");
 
@@ -36,10 +36,13 @@ test("a focus loss lets go of a held arrow: a click outside the game, another ta
   assert.ok(dx >= 15, `the held arrow walked ${dx}`);
   await page.click("h1");
   [dx] = await stride(page);
-  assert.strictEqual(dx, 0, "after a click outside the game the arrow still walks");
+  assert.ok(dx >= 15, `after a click on the heading the held arrow walked ${dx}`);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
+  [dx] = await stride(page);
+  assert.strictEqual(dx, 0, "after the page lost the focus the arrow still walks");
   await page.keyboard.up("ArrowRight");
 
-  await page.click("#canvas");
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
   await page.keyboard.down("ArrowRight");
   [dx] = await stride(page);
   assert.ok(dx >= 15, `the held arrow walked ${dx}`);

@@ -15,10 +15,11 @@ const served = serveSiteForCases();
 
 test("the keys start the game, walk to the hydrant, mount the hose and fire, and scroll nothing", () => withBrowser(async (browser) => {
   const { page, problems, title } = await openGame(browser, served.address, { shot: "keys-title.png" });
-  await page.evaluate(() => {
-    document.documentElement.style.height = "3000px";
-    document.body.style.height = "3000px";
-  });
+  // A page taller than the window (below the footer, so that the stage and
+  // the picture stay as they are) scrolls with the arrows and space, unless
+  // the game keeps them.
+  await page.evaluate(() => { document.body.style.paddingBottom = "3000px"; });
+  assert.ok(await page.evaluate(() => document.documentElement.scrollHeight > innerHeight + 2000));
   await startGame(page, title, "keys-street.png");
   await walkMountFire(page, keyboard(page));
   assert.strictEqual(await page.evaluate(() => window.scrollY), 0, "the keys scrolled the page");

@@ -89,13 +89,20 @@ test("game pads walk, mount the hose and fire, let go when unplugged or out of f
   [dx] = await stride(page);
   assert.ok(dx <= -15, `the second pad's D-pad walked ${dx}`);
 
-  // The focus elsewhere on the page: the held D-pad is not read; back on
-  // the game, it walks again.
+  // A click elsewhere on the page leaves the game the focus: the D-pad
+  // walks on (back right, away from the street's edge). The focus away from
+  // the page (the window's blur, as when another window is clicked): the
+  // held D-pad is not read; the focus back, it walks again.
   await page.click("h1");
+  await padInSlot(page, 2).setButton(14, false);
+  await padInSlot(page, 2).setButton(15, true);
   [dx] = await stride(page);
-  assert.strictEqual(dx, 0, "a pad walks while the game has no focus");
-  await page.click("#canvas");
+  assert.ok(dx >= 15, `after a click on the heading, the pad walked ${dx}`);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
   [dx] = await stride(page);
-  assert.ok(dx <= -15, `back in focus, the pad walked ${dx}`);
+  assert.strictEqual(dx, 0, "a pad walks while the page has no focus");
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
+  [dx] = await stride(page);
+  assert.ok(dx >= 15, `back in focus, the pad walked ${dx}`);
   problems.assertNone();
 }));
