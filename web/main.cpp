@@ -75,6 +75,46 @@ void pauseSound(bool pause) {
         call(soundEngine->device);
 }
 
+// Emscripten's OpenAL hands queued buffers over to Web Audio from timers on
+// the page's thread, only 100 ms ahead of the sound (AL.QUEUE_LOOKAHEAD). The
+// music keeps two buffers of about 186 ms queued, so with the second one not
+// yet handed over, a page busy for longer than the rest of the first (a slow
+// frame, a garbage collection) plays a gap of silence although the next audio
+// waits in the queue. Handing over the whole queue at once lets the music ride
+// out any stall shorter than what is queued.
+void scheduleWholeMusicQueue() {
+    // The longest two chunks can last: 16-bit mono at 8000 Hz, the lowest MP3 rate.
+    const double longestQueue = 2.0 * se::ZSoundEngineOpenAL::chunkSize / (2 * 8000);
+    EM_ASM({ AL.QUEUE_LOOKAHEAD = $0; }, longestQueue);
+}
+
+// The music's stream is serviced between the frames too, on a timer of its
+// own. Under load the browser's animation frames come far apart (measured on
+// a busy machine: 42 ms apart as a rule, one in twenty more than 370 ms,
+// while a 10 ms timer kept within 27 ms), longer than the queue's second
+// buffer lasts; the timer refills a played buffer as soon as OpenAL counts
+// it. The effects and the loop's restart keep to the ticks: a track that has
+// ended waits for the next tick's service to start again.
+const int musicServiceMs = 10;
+int musicServiceTimer = 0;
+
+// A timer of the browser's own, not emscripten_set_interval: that one counts
+// as a reason to keep the program running, and the page would never hear of
+// its end. Emscripten's callUserCallback ends the program the way the frame
+// loop does when the service fails, and calls nothing once it has ended.
+void startMusicService() {
+    musicServiceTimer = EM_ASM_INT(
+        {
+            return setInterval(
+                function() { callUserCallback(function() { Module["_serviceMusic"](); }); }, $0);
+        },
+        musicServiceMs);
+}
+
+void stopMusicService() {
+    EM_ASM({ clearInterval($0); }, musicServiceTimer);
+}
+
 bool paused() {
     return hidden || contextLost;
 }
@@ -143,6 +183,7 @@ void giveUpOnLostContext() {
 
 [[noreturn]] void endGame() {
     emscripten_cancel_main_loop();
+    stopMusicService();
     GameHost::EngineDestroyers destroy;
     destroy.graphics = [] {
         delete webGLEngine;
@@ -184,6 +225,7 @@ void animationFrame() {
             soundEngine->musicFiles[track] = path;
         });
         startupState = 1;
+        startMusicService();
         return;
     case 1:
         restartTicks(ticks);
@@ -202,6 +244,19 @@ void animationFrame() {
 }
 
 } // namespace
+
+// The music's service between the frames (startMusicService).
+extern "C" EMSCRIPTEN_KEEPALIVE void serviceMusic() {
+    if (hidden || startupState == 0 || soundEngine->currentMusic() < 0)
+        return;
+    // Emscripten's OpenAL counts the buffers played only when a timer of its
+    // own comes round (every 25 ms); asking where the source plays brings the
+    // count up to date, so a played buffer is refilled at once.
+    ALfloat playedSeconds = 0;
+    alGetSourcef(soundEngine->musicSource, AL_SEC_OFFSET, &playedSeconds);
+    if (!soundEngine->serviceMusicStream())
+        logError(soundEngine->musicFailure.c_str(), "SE");
+}
 
 // The ticks run since the start, for the page's scripts: the browser tests
 // hold a key for a number of ticks, as a recorded run does for frames.
@@ -229,6 +284,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void touchKey(const char* code, int down) {
 int main() {
     GameHost::printBanner();
     enterGameFolder();
+    scheduleWholeMusicQueue();
 
     context = createWebGLContext(canvas);
     gamepads = new ie::ZGamepadsWeb();

@@ -393,10 +393,78 @@ function listSite(folder) {
   require("child_process").execFileSync("python3", [path.join(root, "tools/list-web-site.py"), folder]);
 }
 
+// Records what the game's sound plays: the output of Emscripten's OpenAL (its
+// master gain node) tapped by an AudioWorklet, which runs on the audio
+// thread, so nothing is lost while the page's own thread is busy, and which
+// hears the graph with --mute-audio too. For every soundWindowMs of output
+// the page keeps its loudest sample (window.soundRecord.peaks) and its mean
+// square (.meanSquares), both over the channels; .startTime is the audio
+// clock (AudioContext.currentTime) at the first window's start and
+// .windowSeconds a window's exact length. Call it once the game's sound
+// engine is made.
+const soundWindowMs = 5;
+function recordSound(page) {
+  return page.evaluate(async (windowMs) => {
+    const processor = `registerProcessor("sound-recorder", class extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.size = Math.round(sampleRate * ${windowMs} / 1000);
+        this.filled = 0;
+        this.peak = 0;
+        this.sum = 0;
+        this.windows = [];
+        this.startTime = null;
+      }
+      process(inputs) {
+        if (this.startTime === null) this.startTime = currentTime;
+        // An input with nothing playing into it has no channels: silence.
+        const channels = inputs[0];
+        const frames = channels.length ? channels[0].length : 128;
+        for (let i = 0; i < frames; i++) {
+          for (const channel of channels) {
+            this.peak = Math.max(this.peak, Math.abs(channel[i]));
+            this.sum += channel[i] * channel[i] / channels.length;
+          }
+          if (++this.filled === this.size) {
+            this.windows.push(this.peak, this.sum / this.size);
+            this.filled = this.peak = this.sum = 0;
+          }
+        }
+        if (this.windows.length >= 40) {
+          this.port.postMessage({
+            startTime: this.startTime, windowSeconds: this.size / sampleRate, windows: this.windows,
+          });
+          this.windows = [];
+        }
+        return true;
+      }
+    });`;
+    const audio = Module.AL.currentCtx.audioCtx;
+    const module = URL.createObjectURL(new Blob([processor], { type: "text/javascript" }));
+    await audio.audioWorklet.addModule(module);
+    const recorder = new AudioWorkletNode(audio, "sound-recorder");
+    window.soundRecord = { startTime: null, windowSeconds: null, peaks: [], meanSquares: [] };
+    recorder.port.onmessage = ({ data }) => {
+      window.soundRecord.startTime = data.startTime;
+      window.soundRecord.windowSeconds = data.windowSeconds;
+      for (let i = 0; i < data.windows.length; i += 2) {
+        window.soundRecord.peaks.push(data.windows[i]);
+        window.soundRecord.meanSquares.push(data.windows[i + 1]);
+      }
+    };
+    Module.AL.currentCtx.gain.connect(recorder);
+    // Pulled by the output like any node on the way to it; it writes silence.
+    recorder.connect(audio.destination);
+  }, soundWindowMs);
+}
+
+// A level in dB below full scale, from a mean square.
+const dbfs = (meanSquare) => 10 * Math.log10(meanSquare + 1e-12);
+
 module.exports = {
   root, site, screenshots, timeout, presetFolder, readSiteList, checkSiteList, serveFolder,
   serveSiteForCases, quietBrowser, softwareWebGL, launch, withBrowser, collectPageErrors,
   desktopTitle, canvasPicture, countPixels, lit, water, differingPixels, waitForPicture,
   afterTicks, isDesktopTitle, playerPosition, stride, openGame, keyboard, startGame, walkMountFire,
-  waitForTitle, slowLink, watchNetwork, listSite,
+  waitForTitle, slowLink, watchNetwork, listSite, soundWindowMs, recordSound, dbfs,
 };
