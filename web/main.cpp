@@ -247,7 +247,7 @@ void animationFrame() {
 
 // The music's service between the frames (startMusicService).
 extern "C" EMSCRIPTEN_KEEPALIVE void serviceMusic() {
-    if (hidden || startupState == 0 || soundEngine->currentMusic() < 0)
+    if (paused() || startupState == 0 || soundEngine->currentMusic() < 0)
         return;
     // Emscripten's OpenAL counts the buffers played only when a timer of its
     // own comes round (every 25 ms); asking where the source plays brings the
