@@ -88,7 +88,7 @@ test("the error panel is a dialog, named by its heading, with the focus on Reloa
   const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
   const page = await context.newPage();
   // The game's data does not arrive: the page cannot start it.
-  await page.route("**/drenchwick.data", (route) => route.fulfill({ status: 404, body: "" }));
+  await page.route(/\/drenchwick\.data(\.gz)?$/, (route) => route.fulfill({ status: 404, body: "" }));
   await page.goto(address);
   const failed = page.getByRole("dialog", { name: "The game cannot start." });
   await failed.waitFor({ state: "visible", timeout });
