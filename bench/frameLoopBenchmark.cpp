@@ -5,30 +5,19 @@
 // native one. For each zombie count it prints the median and the mean of a
 // fixed number of frames, in milliseconds.
 
+#include "bench/frameTiming.h"
 #include "bench/longRunPlay.h"
 #include "headless/HeadlessHost.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <numeric>
-#include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Enough frames for a steady median in a few seconds at each count.
 int defaultFrames(int zombieCount) {
     return zombieCount >= 10000 ? 100 : 300;
 }
-
-struct Figures {
-    double median;
-    double mean;
-};
 
 // Untimed play before the timed frames. WebAssembly starts on V8's quick
 // baseline code and moves to the optimised code only once it has run hot for
@@ -37,49 +26,13 @@ struct Figures {
 // Natively it warms the caches alike.
 const std::chrono::milliseconds warmUp(1000);
 
-Figures timeFrames(int zombieCount, int frameCount) {
+FrameFigures timeAtCount(int zombieCount, int frameCount) {
     HeadlessHost host(HeadlessHost::sameSeed(1));
     LongRunPlay play(host, zombieCount);
-    for (const Clock::time_point end = Clock::now() + warmUp; Clock::now() < end;) {
-        if (play.restoreIsDue())
-            play.restore();
-        play.playFrame();
-    }
-    std::vector<double> milliseconds;
-    milliseconds.reserve(static_cast<std::size_t>(frameCount));
-    for (int frame = 0; frame < frameCount; ++frame) {
-        if (play.restoreIsDue())
-            play.restore();
-        const Clock::time_point start = Clock::now();
-        play.playFrame();
-        milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    const double mean = std::accumulate(milliseconds.begin(), milliseconds.end(), 0.0) /
-                        static_cast<double>(frameCount);
-    std::sort(milliseconds.begin(), milliseconds.end());
-    const std::size_t middle = milliseconds.size() / 2;
-    const double median = milliseconds.size() % 2 == 1
-                              ? milliseconds[middle]
-                              : (milliseconds[middle - 1] + milliseconds[middle]) / 2;
-    return {median, mean};
-}
-
-// "1000,10000" into its numbers; false unless every one is a positive number.
-bool parseCounts(const char* text, std::vector<int>& counts) {
-    counts.clear();
-    for (;;) {
-        char* end = nullptr;
-        const long count = std::strtol(text, &end, 10);
-        if (end == text || count < 1 || count > 1000000)
-            return false;
-        counts.push_back(static_cast<int>(count));
-        if (*end == '\0')
-            return true;
-        if (*end != ',')
-            return false;
-        text = end + 1;
-    }
+    TimedFrames how;
+    how.count = frameCount;
+    how.warmUp = warmUp;
+    return frameFigures(timeFrames(play, how));
 }
 
 const char* const usage =
@@ -92,29 +45,11 @@ const char* const usage =
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<int> zombieCounts = {1000, 10000};
-    int frames = 0; // by count
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--zombies") == 0 && i + 1 < argc) {
-            if (!parseCounts(argv[++i], zombieCounts)) {
-                std::fputs(usage, stderr);
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            frames = std::atoi(argv[++i]);
-            if (frames < 1) {
-                std::fputs(usage, stderr);
-                return 2;
-            }
-        } else {
-            std::fputs(usage, stderr);
-            return 2;
-        }
-    }
+    const FrameTimingOptions options = frameTimingOptionsOrExit(argc, argv, usage);
     std::printf("%8s %8s %10s %10s\n", "zombies", "frames", "median ms", "mean ms");
-    for (int count : zombieCounts) {
-        const int frameCount = frames > 0 ? frames : defaultFrames(count);
-        const Figures figures = timeFrames(count, frameCount);
+    for (int count : options.zombieCounts) {
+        const int frameCount = options.frames > 0 ? options.frames : defaultFrames(count);
+        const FrameFigures figures = timeAtCount(count, frameCount);
         std::printf("%8d %8d %10.4f %10.4f\n", count, frameCount, figures.median, figures.mean);
         std::fflush(stdout);
     }

@@ -8,6 +8,7 @@
 // below the project root (the build folder): it opens ../gfx/*.bmp as the
 // game does.
 
+#include "bench/frameTiming.h"
 #include "bench/longRunPlay.h"
 #include "game/engines.h"
 #include "graphics/ZGraphicEngineOpenGL.h"
@@ -20,13 +21,10 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,14 +85,14 @@ void setUpSoundAndGame(Engines& engines, StartUpSteps& steps) {
     steps.mark("music track, first Game");
 }
 
-// The window's frame-rate text, drawn over every frame.
-void drawFrameRate() {
-    graphicEngine->drawText(160, 0, "fps=60.000", 0, 1, 0, 0.94f);
+// The figure of the window's frame-rate read-out, drawn over every frame.
+float steadyFrameRate() {
+    return 60;
 }
 
 // The first game frame as the window draws it, finished on the GPU.
 void drawFirstFrame(Engines& engines) {
-    engines.host.drawOverFrame = drawFrameRate;
+    engines.host.frameRate = steadyFrameRate;
     engines.host.playFrame();
     glFinish();
 }
@@ -144,44 +142,33 @@ void measureStartUp(DrawingWindow& window, Engines& engines, Clock::time_point m
                     launchToMain + millisecondsBetween(mainEntered, previous), launchToMain);
 }
 
-double percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const std::size_t index =
-        static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
 void measureFrames(DrawingWindow& window, Engines& engines, int zombieCount, int frameCount) {
     // The frames of play go through the headless host, drawn into the window
     // by its engines: drenchwick-bench's frames, on the same street.
     HeadlessHost host(HeadlessHost::sameSeed(1), *graphicEngine);
-    host.drawOverFrame = drawFrameRate;
+    host.showFrameRate(steadyFrameRate);
     window.makeCurrent();
     LongRunPlay play(host, zombieCount);
     glFinish();
 
-    std::vector<double> milliseconds;
     long quads = 0;
     long switches = 0;
-    for (int frame = 0; frame < frameCount; ++frame) {
-        if (play.restoreIsDue())
-            play.restore();
-        engines.counter->resetCounts();
-        const Clock::time_point start = Clock::now();
-        play.playFrame();
-        glFinish();
-        milliseconds.push_back(millisecondsBetween(start, Clock::now()));
+    TimedFrames how;
+    how.count = frameCount;
+    how.beforeFrame = [&] { engines.counter->resetCounts(); };
+    how.finishFrame = [] { glFinish(); };
+    how.afterFrame = [&] {
         quads += engines.counter->quads;
         switches += engines.counter->textureSwitches;
         window.swapBuffers();
         window.handlePendingEvents();
-    }
-    std::printf(
-        "%6d zombies, %d frames: median %6.2f ms, 99th percentile %6.2f ms, worst "
-        "%6.2f ms; %.0f quads and %.1f texture switches per frame\n",
-        zombieCount, frameCount, percentile(milliseconds, 0.5), percentile(milliseconds, 0.99),
-        *std::max_element(milliseconds.begin(), milliseconds.end()),
-        static_cast<double>(quads) / frameCount, static_cast<double>(switches) / frameCount);
+    };
+    const FrameFigures figures = frameFigures(timeFrames(play, how));
+    std::printf("%6d zombies, %d frames: median %6.2f ms, 99th percentile %6.2f ms, worst "
+                "%6.2f ms; %.0f quads and %.1f texture switches per frame\n",
+                zombieCount, frameCount, figures.median, figures.percentile99, figures.worst,
+                static_cast<double>(quads) / frameCount,
+                static_cast<double>(switches) / frameCount);
 }
 
 const char* const usage = "usage: drenchwick-window-bench [--frames N] [--zombies N[,N...]]\n"
@@ -194,29 +181,8 @@ const char* const usage = "usage: drenchwick-window-bench [--frames N] [--zombie
 int main(int argc, char** argv) {
     const Clock::time_point mainEntered = Clock::now();
     const double launchToMain = millisecondsSinceLaunch();
-    int frameCount = 300;
-    std::vector<int> zombieCounts = {1000, 10000};
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            frameCount = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--zombies") == 0 && i + 1 < argc) {
-            zombieCounts.clear();
-            for (const char* text = argv[++i]; *text;) {
-                char* end = nullptr;
-                zombieCounts.push_back(static_cast<int>(std::strtol(text, &end, 10)));
-                text = *end == ',' ? end + 1 : end;
-                if (end == text && *text)
-                    break;
-            }
-        } else {
-            std::fputs(usage, stderr);
-            return 2;
-        }
-    }
-    if (frameCount < 1 || zombieCounts.empty()) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    const FrameTimingOptions options = frameTimingOptionsOrExit(argc, argv, usage);
+    const int frameCount = options.frames > 0 ? options.frames : 300;
     // No sound card is needed to measure: OpenAL Soft's null backend plays into nothing.
     setenv("ALSOFT_DRIVERS", "null", 0);
 
@@ -224,7 +190,7 @@ int main(int argc, char** argv) {
     Engines engines;
     measureStartUp(window, engines, mainEntered, launchToMain);
     std::printf("\nframes of play in the window (gameFrame, text, endFrame, glFinish):\n");
-    for (int count : zombieCounts)
+    for (int count : options.zombieCounts)
         measureFrames(window, engines, count, frameCount);
     std::fflush(stdout);
     // The shell's close: the engines go, the process ends.

@@ -58,7 +58,10 @@ public:
     virtual void setTexture(int slot) = 0;
     // Draws one textured, coloured quad with the selected texture.
     virtual void drawQuad(const Quad& quad) = 0;
-    // Names the slot that receives the frame buffer at the next switch, or -1.
+    // Makes the slot's texture the render target, or none with -1: from the
+    // next switch on, the texture holds, at its top-left corner, what was
+    // drawn while it was the target. The OpenGL engine copies the frame
+    // buffer into it at the switch; the WebGL engine draws into it directly.
     virtual void setRenderTarget(int slot) = 0;
     // Draws lines of bitmap text, each centred on x, the first line's top at y.
     virtual void drawText(float x, float y, const char* text, float r, float g, float b,

@@ -9,57 +9,19 @@ ge::ZGraphicEngineOpenGL* openGLEngine = nullptr;
 
 namespace ge {
 
-namespace {
-
-const int renderTextureWidth = 512;
-const int renderTextureHeight = 256;
-
-void setNearestFiltering() {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-}
-
-} // namespace
-
-ZGraphicEngineOpenGL::ZGraphicEngineOpenGL(int width, int height) {
+ZGraphicEngineOpenGL::ZGraphicEngineOpenGL(int width, int height) : TextureSlots(width, height) {
     logMessage("Loading Graphic Engine...", "GE");
-    screenWidth = float(width);
-    screenHeight = float(height);
     glLoadIdentity();
     glViewport(0, 0, width, height);
     glOrtho(0, screenWidth, 0, screenHeight, -1, 1);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-    currentTexture = -1;
-    renderTarget = -1;
-    for (int slot = 0; slot < slotCount; ++slot) {
-        textureId[slot] = 0;
-        uScale[slot] = 1;
-        vScale[slot] = 1;
-        textureWidth[slot] = 0;
-        textureHeight[slot] = 0;
-    }
-
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    textureId[RenderTextureSlot] = name;
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, renderTextureWidth, renderTextureHeight, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    setNearestFiltering();
-    textureWidth[RenderTextureSlot] = renderTextureWidth;
-    textureHeight[RenderTextureSlot] = renderTextureHeight;
+    createRenderTexture();
     logMessage("Graphic Engine is ready!", "GE");
 }
 
 ZGraphicEngineOpenGL::~ZGraphicEngineOpenGL() {
-    for (int slot = 0; slot < slotCount; ++slot) {
-        if (textureId[slot] != 0) {
-            const GLuint name = textureId[slot];
-            glDeleteTextures(1, &name);
-        }
-    }
+    deleteTextures();
     logMessage("Graphic Engine is destroyed.", "GE");
 }
 

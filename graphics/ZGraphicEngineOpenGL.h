@@ -1,8 +1,8 @@
 #pragma once
 
+#include "graphics/TextureSlots.h"
 #include "graphics/XGraphicEngine.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace ge {
@@ -10,10 +10,8 @@ namespace ge {
 // Draws with OpenGL 1.x immediate mode into the current context's frame
 // buffer. Textures live in 256 numbered slots; slot 0 is the 512 x 256 render
 // texture that receives the frame buffer when the render target is switched.
-class ZGraphicEngineOpenGL final : public XGraphicEngine {
+class ZGraphicEngineOpenGL final : public XGraphicEngine, public TextureSlots {
 public:
-    static const int slotCount = 256;
-
     // Sets up a pixel projection (origin bottom-left) for a width x height
     // viewport, blending, and the render texture in slot 0; needs a current context.
     ZGraphicEngineOpenGL(int width, int height);
@@ -42,16 +40,6 @@ public:
     // endFrame: the frame just drawn, not yet swapped) into rgb, three bytes a
     // pixel, the top row first.
     void readFrame(std::vector<unsigned char>& rgb) const;
-
-    std::uint32_t textureId[slotCount];    // OpenGL texture name; 0 = slot empty
-    float uScale[slotCount];               // image width / texture width
-    float vScale[slotCount];               // image height / texture height
-    std::int32_t textureWidth[slotCount];  // a power of two
-    std::int32_t textureHeight[slotCount]; // a power of two
-    std::int32_t renderTarget; // slot that receives the frame buffer at the next switch, or -1
-    float screenWidth;
-    float screenHeight;          // the y flip is taken against it
-    std::int32_t currentTexture; // slot last selected with setTexture, or -1
 };
 
 } // namespace ge

@@ -6,16 +6,9 @@
 #include <utility>
 
 HeadlessHost::HeadlessHost(SeedOfGame seedOfGame, bool hashDraws)
-    : seedOfGame(std::move(seedOfGame)), graphics(hashDraws), previousGraphics(graphicEngine),
-      previousInput(inputEngine), previousGame(currentGame) {
+    : seedOfGame(std::move(seedOfGame)), graphics(hashDraws) {
     zombieClock = 0;
-    graphicEngine = &graphics;
-    inputEngine = &input;
     host.gameStarted = [this](Game& fresh) { seedGame(fresh); };
-    host.drawOverFrame = [this] {
-        if (drawOverFrame)
-            drawOverFrame();
-    };
     host.afterFrame = [this](const Game& game, bool goesOn) {
         ++frameCount;
         if (afterFrame)
@@ -27,12 +20,6 @@ HeadlessHost::HeadlessHost(SeedOfGame seedOfGame, bool hashDraws)
 HeadlessHost::HeadlessHost(SeedOfGame seedOfGame, ge::XGraphicEngine& drawWith)
     : HeadlessHost(std::move(seedOfGame)) {
     graphicEngine = &drawWith;
-}
-
-HeadlessHost::~HeadlessHost() {
-    graphicEngine = previousGraphics;
-    inputEngine = previousInput;
-    currentGame = previousGame;
 }
 
 void HeadlessHost::seedGame(Game& fresh) {

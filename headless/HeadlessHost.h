@@ -1,12 +1,14 @@
 #pragma once
 
 #include "headless/HeldKeys.h"
+#include "headless/InstalledGlobals.h"
 #include "headless/NullGraphicEngine.h"
 #include "headless/ScriptedInputEngine.h"
 #include "shell/GameHost.h"
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 struct Game;
 
@@ -33,7 +35,7 @@ public:
     // engine: the window benchmark's frames of play go to the window.
     HeadlessHost(SeedOfGame seedOfGame, ge::XGraphicEngine& drawWith);
     // Deletes the Game and puts the previous globals back.
-    ~HeadlessHost();
+    ~HeadlessHost() = default;
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
@@ -44,15 +46,16 @@ public:
 
     // Plays one frame with these keys held: the host's service between ticks
     // (the input snapshot), then the host's frame as the window draws it: the
-    // fresh Game in place when gameFrame returned false, drawOverFrame before
-    // its end, then afterFrame. Returns gameFrame's answer.
+    // fresh Game in place when gameFrame returned false, the frame-rate
+    // read-out when it is shown, then afterFrame. Returns gameFrame's answer.
     bool playFrame(const HeldKeys& keys);
+
+    // Draws the shells' frame-rate read-out with this figure over every
+    // frame, as a window does; none by default.
+    void showFrameRate(std::function<float()> frameRate) { host.frameRate = std::move(frameRate); }
 
     // What to do after every frame, before a restart; none by default.
     AfterFrame afterFrame;
-    // What to draw over the game's frame before it ends, as the window draws
-    // its frame-rate text; nothing by default.
-    std::function<void()> drawOverFrame;
 
     // The current Game (a new one after each restart). A caller may assign a
     // whole Game to it, e.g. a street built for a benchmark.
@@ -71,10 +74,10 @@ private:
     SeedOfGame seedOfGame;
     NullGraphicEngine graphics;
     ScriptedInputEngine input;
+    // Before the host, so that the Game the host made is gone when the
+    // globals are put back.
+    InstalledGlobals globals{&graphics, &input, nullptr};
     GameHost host;
     int frameCount = 0;
     int gameCount = 0;
-    ge::XGraphicEngine* previousGraphics;
-    ie::XInputEngine* previousInput;
-    Game* previousGame;
 };

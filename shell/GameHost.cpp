@@ -11,6 +11,24 @@
 #include <cstdlib>
 #include <utility>
 
+namespace {
+
+// Over everything the game drew, in the middle of the HUD's top line.
+void drawFrameRate(float perSecond) {
+    char text[64];
+    std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(perSecond));
+    graphicEngine->drawText(160, 0, text, 0, 1, 0, 0.94f);
+}
+
+} // namespace
+
+void GameHost::printBanner() {
+    std::fputs("Drenchwick\n", stdout);
+    std::fputs("by the Drenchwick team, 2026\n", stdout);
+    std::fputs("Specially for Quillfest 32\n", stdout);
+    std::fflush(stdout);
+}
+
 GameHost::GameHost() = default;
 
 GameHost::~GameHost() {
@@ -89,8 +107,8 @@ bool GameHost::playFrame() {
         }
     }
     snapshotSeen = true;
-    if (drawOverFrame)
-        drawOverFrame();
+    if (frameRate)
+        drawFrameRate(frameRate());
     graphicEngine->endFrame();
     if (afterFrame && played)
         afterFrame(*played, goesOn);

@@ -34,6 +34,10 @@ public:
     // Registers the music file of a track with the shell's sound engine.
     using SetMusicFile = std::function<void(int track, const char* path)>;
 
+    // Prints the start-up banner on standard output: the game's title, the
+    // credit line and the event it was made for.
+    static void printBanner();
+
     GameHost();
     // Releases the adapters and the Game it made; a global that still
     // publishes one of them becomes null.
@@ -65,16 +69,19 @@ public:
     void serviceEngines();
 
     // One frame: beginFrame, clear to black, gameFrame (when there is a
-    // Game), a fresh Game in place when it returned false, drawOverFrame,
-    // endFrame, afterFrame. Returns gameFrame's answer (true without a Game).
+    // Game), a fresh Game in place when it returned false, the frame-rate
+    // read-out, endFrame, afterFrame. Returns gameFrame's answer (true
+    // without a Game).
     bool playFrame();
 
     // Called right after every construction of a Game, the first included:
     // a recorded run reseeds the game here. Nothing by default.
     std::function<void(Game& fresh)> gameStarted;
-    // What the shell draws over the frame before it ends (a frame-rate
-    // read-out). Nothing by default.
-    std::function<void()> drawOverFrame;
+    // The shell's measure of the frame rate, asked once a frame for the
+    // read-out drawn over everything else before the frame ends: "fps=" and
+    // the figure with three decimals, green, centred at the top of the
+    // playfield. No read-out while it is empty (the default).
+    std::function<float()> frameRate;
     // Called once the frame has ended, with the Game that played it and
     // gameFrame's answer; after a false one that Game is deleted only once
     // this returns. Nothing by default.

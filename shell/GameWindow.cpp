@@ -1,6 +1,5 @@
 #include "shell/GameWindow.h"
 
-#include "game/engines.h"
 #include "graphics/ZGraphicEngineOpenGL.h"
 #include "input/InputEngineFLTK13.h"
 #include "input/ZGamepadsSDL2.h"
@@ -10,7 +9,6 @@
 #include "sound/ZSoundEngineOpenAL.h"
 
 #include <FL/Fl.H>
-#include <cstdio>
 
 ie::InputEngineFLTK13* fltkInputEngine = nullptr;
 ie::ZGamepadsSDL2* gamepads = nullptr;
@@ -20,13 +18,6 @@ namespace {
 
 void setMusicFile(int track, const char* path) {
     soundEngine->musicFiles[track] = path;
-}
-
-// The frame-rate read-out, over everything the game drew.
-void drawFrameRate() {
-    char text[64];
-    std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(framesPerSecond()));
-    graphicEngine->drawText(160, 0, text, 0, 1, 0, 0.94f);
 }
 
 template <typename Engine> void destroy(Engine*& engine) {
@@ -49,7 +40,7 @@ void centredWindowPosition(int& x, int& y) {
 
 Fl_GameWindow::Fl_GameWindow(int x, int y)
     : Fl_Gl_Window(x, y, GameHost::viewWidth, GameHost::viewHeight, "Quillfest32 Drenchwick") {
-    host.drawOverFrame = drawFrameRate;
+    host.frameRate = framesPerSecond;
 }
 
 void Fl_GameWindow::makeInputEngine() {

@@ -1,17 +1,14 @@
 #include "input/detectableAutoRepeat.h"
+#include "shell/GameHost.h"
 #include "shell/GameWindow.h"
 #include "shell/frameThread.h"
 #include "shell/platform.h"
 
 #include <FL/Fl.H>
-#include <cstdio>
 
 int main(int argc, char** argv) {
     platform::useParentConsole();
-    std::fputs("Drenchwick\n", stdout);
-    std::fputs("by the Drenchwick team, 2026\n", stdout);
-    std::fputs("Specially for Quillfest 32\n", stdout);
-    std::fflush(stdout);
+    GameHost::printBanner();
 
     int x, y;
     centredWindowPosition(x, y);

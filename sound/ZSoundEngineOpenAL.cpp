@@ -18,7 +18,9 @@ void placeSource(ALuint source) {
 
 } // namespace
 
-ZSoundEngineOpenAL::ZSoundEngineOpenAL() {
+ZSoundEngineOpenAL::ZSoundEngineOpenAL() : ZSoundEngineOpenAL(nullptr, nullptr) {}
+
+ZSoundEngineOpenAL::ZSoundEngineOpenAL(ALCdevice* openedDevice, const ALCint* contextAttributes) {
     logMessage("Start creating Sound Engine", "SE");
     device = nullptr;
     context = nullptr;
@@ -31,11 +33,11 @@ ZSoundEngineOpenAL::ZSoundEngineOpenAL() {
     decoderStatus = MPG123_NEED_MORE;
     effectBuffers.fill(0);
 
-    device = alcOpenDevice(nullptr);
+    device = openedDevice != nullptr ? openedDevice : alcOpenDevice(nullptr);
     if (device == nullptr) {
         logError("Cannot open device", "SE");
     }
-    context = alcCreateContext(device, nullptr);
+    context = alcCreateContext(device, contextAttributes);
     if (context == nullptr) {
         logError("Cannot create context", "SE");
     }

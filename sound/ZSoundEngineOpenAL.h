@@ -31,6 +31,10 @@ public:
     // Opens the default device, makes its context current for the whole
     // process and sets up the music source, its buffers and the decoder.
     ZSoundEngineOpenAL();
+    // The same on a device the caller opened (the default one when null), its
+    // context made with the given attributes (a loopback device needs its
+    // output format there). The engine closes the device.
+    ZSoundEngineOpenAL(ALCdevice* openedDevice, const ALCint* contextAttributes);
     // Deletes every live sound, the buffers, the sources and the decoder, then
     // closes the device.
     ~ZSoundEngineOpenAL();
@@ -55,7 +59,8 @@ public:
     // playMusic without the fatal end: false when the track cannot start, with
     // the text of the error line in musicFailure.
     bool startMusic(int index, float volume);
-    // The music half of updateAudio: refills and requeues the played buffers.
+    // The music half of updateAudio: refills and requeues the played buffers,
+    // and plays the source again if it stopped with buffers still queued.
     // False when the stream failed, with the text of the error line in musicFailure.
     bool serviceMusicStream();
     // Takes the buffer at the head of the queue off, fills it with the next
@@ -99,6 +104,9 @@ private:
     bool failMusic(const std::string& text);
     // Whether the music file is read to its end and the decoder holds no more audio.
     bool isStreamExhausted();
+    // Plays the music source again when it is neither playing nor paused with
+    // buffers queued while the stream goes on.
+    void playOnAfterUnderrun();
 };
 
 } // namespace se

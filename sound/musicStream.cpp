@@ -83,9 +83,10 @@ bool ZSoundEngineOpenAL::serviceMusicStream() {
     ALint processed = 0;
     alGetSourcei(musicSource, AL_BUFFERS_PROCESSED, &processed);
     if (processed == 1) {
-        return refillPlayedBuffer();
-    }
-    if (processed == 2) {
+        if (!refillPlayedBuffer()) {
+            return false;
+        }
+    } else if (processed == 2) {
         // The service came too late: both buffers played out and the source
         // stopped. Whatever a buffer held before is played again if the stream
         // has nothing new for it.
@@ -101,7 +102,30 @@ bool ZSoundEngineOpenAL::serviceMusicStream() {
         alSourceQueueBuffers(musicSource, 1, &musicBuffers[1]);
         alSourcePlay(musicSource);
     }
+    playOnAfterUnderrun();
     return true;
+}
+
+void ZSoundEngineOpenAL::playOnAfterUnderrun() {
+    // A source that ran out of queued audio stops. OpenAL Soft then counts
+    // every queued buffer as played, and the refills above start it again.
+    // Emscripten's OpenAL, when the page was too busy to see the source run
+    // out before the service took a buffer off, leaves it stopped with buffers
+    // it counts as unplayed: no refill above would ever start it again. Once
+    // the stream has ended, a stopped source has played out what it had.
+    if (musicIndex < 0) {
+        return;
+    }
+    ALint state = AL_PLAYING;
+    alGetSourcei(musicSource, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING || state == AL_PAUSED) {
+        return;
+    }
+    ALint queued = 0;
+    alGetSourcei(musicSource, AL_BUFFERS_QUEUED, &queued);
+    if (queued > 0) {
+        alSourcePlay(musicSource);
+    }
 }
 
 bool ZSoundEngineOpenAL::refillPlayedBuffer() {

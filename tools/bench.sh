@@ -16,9 +16,12 @@
 #      that V8 has tiered up), and how many times slower the WebAssembly
 #      frame is;
 #   6. the page in headless Chromium (SwiftShader): from the click on the cover
-#      to the first title frame, over 5 loads (tests/web/firstFrame.bench.js);
+#      to the first title frame, over 5 loads (bench/firstFrame.bench.js);
 #   7. the site's files and their gzip-compressed sizes (tools/site-sizes.sh);
-#   8. the Windows program's window benchmark and pacing under Wine in the
+#   8. the page from a plain static server: the bytes of a first visit over
+#      the wire, and the time to a playable title on a 1.6 Mbit/s link, first
+#      visit, second visit online and offline (bench/loading.bench.js);
+#   9. the Windows program's window benchmark and pacing under Wine in the
 #      same Xvfb (the `windows` preset, build-windows), beside the Linux
 #      build's pacing.
 # Usage: tools/bench.sh   (the `bench` preset, build-bench, the `web`
@@ -125,14 +128,18 @@ done | awk '
 
 echo
 echo "== 6. the page in Chromium, from the click on the cover to the first title frame ($pageLoads loads)"
-node tests/web/firstFrame.bench.js build-web/site "$pageLoads"
+node bench/firstFrame.bench.js build-web/site "$pageLoads"
 
 echo
 echo "== 7. the site's size (build-web/site)"
 tools/site-sizes.sh build-web/site
 
 echo
-echo "== 8. the Windows program under Wine $(wine --version) (the windows preset), beside the Linux build"
+echo "== 8. the page from a plain static server: bytes over the wire, time to the title on a slow link"
+node bench/loading.bench.js build-web/site
+
+echo
+echo "== 9. the Windows program under Wine $(wine --version) (the windows preset), beside the Linux build"
 echo "-- pacing: the frame thread's ticks on each system's clock and sleep, nothing drawn"
 echo "Linux:   $("$build/bench/drenchwick-pacing-bench" 3)"
 echo "Windows: $(tools/wine.sh build-windows/bench/drenchwick-pacing-bench.exe 3 | tr -d '\r')"

@@ -12,7 +12,8 @@
 #
 # Usage: tools/fuzz.sh [--seconds N]    (default 60 in all, shared by the two targets)
 # Reproduce a failure: build-fuzz/fuzz/NAME_fuzzer build-fuzz/artefacts/NAME/crash-...
-# Exits with 0 when everything passed; the last line is "N passed, M failed".
+# Exits with 0 when everything passed; the last line is "N passed, M failed,
+# K skipped".
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

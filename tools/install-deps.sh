@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Drenchwick needs, and nothing when they are
-# all there already. Usage: tools/install-deps.sh play|test|package|web|windows
+# all there already. Usage: tools/install-deps.sh play|test|package|web|engines|windows
 set -euo pipefail
 
 play_packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libgl1-mesa-dri
@@ -17,6 +17,10 @@ package_packages=(file)
 # pack it, and Chromium for the browser tests. Node.js comes with emscripten;
 # npm only when no npm is on the machine (a Node.js from elsewhere brings its own).
 web_packages=(cmake make emscripten dpkg-dev debian-archive-keyring bzip2 python3 zip chromium)
+# The page in the other engines, on top of web's (which brings their npm
+# packages): Firefox ESR with PulseAudio for a null sink to play its sound to,
+# WebKitGTK's WebDriver with its MiniBrowser, and Xvfb for their windows.
+engines_packages=(firefox-esr pulseaudio webkit2gtk-driver xvfb)
 
 # The Windows program: Debian's MinGW-w64 compilers with POSIX threads (the
 # default thread model lacks std::thread), Wine to run its tests, NSIS for the
@@ -37,17 +41,22 @@ web)
   wanted=("${web_packages[@]}")
   command -v npm >/dev/null || wanted+=(npm)
   ;;
+engines) wanted=("${engines_packages[@]}") ;;
 *)
-  echo "usage: $0 play|test|package|web|windows" >&2
+  echo "usage: $0 play|test|package|web|engines|windows" >&2
   exit 2
   ;;
 esac
 
-# The browser tests' npm packages, as tests/web/package-lock.json pins them.
+# The browser tests' npm packages, as tests/web/package-lock.json pins them:
+# installed again when one of package.json's is missing or of another version.
 install_browser_test_packages() {
   local folder
   folder="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
-  if [ ! -d "$folder/node_modules/playwright-core" ]; then
+  if ! (cd "$folder" && node -e '
+    for (const [name, version] of Object.entries(require("./package.json").devDependencies))
+      if (require(`./node_modules/${name}/package.json`).version !== version) process.exit(1);
+  ' 2>/dev/null); then
     echo "Installing the browser tests' npm packages in $folder"
     (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
   fi

@@ -2,12 +2,19 @@
 # Finishes the browser version's site around its built program: packs the
 # game's data (DATA/gfx and DATA/sfx) for the program's file system into
 # SITE/drenchwick.data, with its table of contents SITE/drenchwick-data.js,
-# and writes SITE/index.html from web/index.html with the size in bytes of
-# every file the page fetches. With the sizes the page tells a file of the
-# site that is missing or cut short (a broken upload) from a fault of the
-# game, and says which.
-# SITE already holds drenchwick.js and drenchwick.wasm. The web build calls
-# this; the browser tests call it on a damaged copy of the data.
+# copies the page (web/page/: index.html, its scripts, the web app manifest,
+# the icons and the service worker) beside them, then packs the files that
+# the page's loader fetches (NAME.gz beside each, where gzip pays) and writes
+# SITE/site.json, the one list of the site's files: every file in SITE with
+# its size in bytes and its SHA-256 (hex), the loaded ones also with their
+# packed size (tools/list-web-site.py, which tells the format). With the
+# sizes the page tells a file of the site that is missing or cut short (a
+# broken upload) from a fault of the game; the service worker keeps the
+# files it lists for offline play; the browser tests and the page benchmark
+# read the same list.
+#
+# SITE already holds drenchwick.js, drenchwick.wasm and the licences. The web
+# build calls this; the browser tests call it on a damaged copy of the data.
 # Usage: tools/pack-web-site.sh SITE [DATA]   (DATA: the source tree's own)
 # FILE_PACKAGER names Emscripten's file_packager.py when it is not Debian's.
 set -euo pipefail
@@ -30,18 +37,6 @@ if ! output=$(cd "$site" && python3 "$packager" drenchwick.data \
   exit 1
 fi
 
-python3 - "$site" "$root/web/index.html" <<'EOF'
-import json, os, sys
-site, template = sys.argv[1], sys.argv[2]
-names = ["drenchwick-data.js", "drenchwick.data", "drenchwick.js", "drenchwick.wasm"]
-sizes = {name: os.path.getsize(os.path.join(site, name)) for name in names}
-with open(template, encoding="utf-8") as file:
-    page = file.read()
-marker = "var siteFiles = {};"
-if page.count(marker) != 1:
-    sys.exit(f"pack-web-site: {template} must hold the line '{marker}' once")
-page = page.replace(marker, "var siteFiles = " + json.dumps(sizes) + ";")
-with open(os.path.join(site, "index.html.new"), "w", encoding="utf-8") as file:
-    file.write(page)
-os.replace(os.path.join(site, "index.html.new"), os.path.join(site, "index.html"))
-EOF
+cp "$root"/web/page/* "$site/"
+
+python3 "$root/tools/list-web-site.py" "$site"

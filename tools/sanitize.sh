@@ -9,7 +9,8 @@
 # without them. Installs nothing: tools/install-deps.sh test does that.
 #
 # Usage: tools/sanitize.sh [--frames N] [--seed N]
-# Exits with 0 when everything passed; the last line is "N passed, M failed".
+# Exits with 0 when everything passed; the last line is "N passed, M failed,
+# K skipped".
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -9,39 +9,52 @@
 #                                         --counts: the runner's counts
 #                                         (runner_counts) go to its row
 #   steps_summary                         the table: time, result, counts
-#   steps_finish                          the summary, "N passed, M failed" and
-#                                         an exit, 0 only when nothing failed
+#   steps_finish                          the summary, "N passed, M failed,
+#                                         K skipped" and an exit, 0 only when
+#                                         nothing failed
 #
 # steps_label (say "fresh machine: ") goes before every heading, so that
 # nested runs can be told apart. The totals are steps_passed and steps_failed
-# (the steps), counted_passed and counted_failed (the runners' counts).
+# (the steps), counted_passed, counted_failed and counted_skipped (the
+# runners' counts). A skipped case is neither passed nor failed: it is shown,
+# so that a run that passes by skipping is seen.
 
 steps_label=${steps_label:-}
 steps_passed=0
 steps_failed=0
 counted_passed=0
 counted_failed=0
+counted_skipped=0
 uncounted_passed=0 # the steps that printed no counts, one check each
 uncounted_failed=0
 steps_rows=()
 
-# runner_counts LOG: "N passed, M failed" as the runner of a step printed it: a
-# script's own closing line when it prints one (it holds its ctest run), else
-# ctest's "N tests failed out of M" lines added up; nothing when neither shows.
-# This is the one place that reads ctest's summary.
+# runner_counts LOG: "N passed, M failed, K skipped" as the runner of a step
+# printed it: a script's own closing line when it prints one (it holds its
+# ctest run; a line without skipped cases counts none), else ctest's "N tests
+# failed out of M" lines added up, less the tests that ctest lists as
+# "(Skipped)" (a GTest case that skipped, a test with a skip code), which it
+# counts among the passed ones; nothing when neither shows. This is the one
+# place that reads ctest's summary.
 runner_counts() {
   local own
-  own=$(grep -E '^([A-Za-z]+: )?[0-9]+ passed, [0-9]+ failed' "$1" | tail -n1 | grep -oE '[0-9]+ passed, [0-9]+ failed')
+  own=$(grep -E '^([A-Za-z]+: )?[0-9]+ passed, [0-9]+ failed' "$1" | tail -n1 |
+    grep -oE '[0-9]+ passed, [0-9]+ failed(, [0-9]+ skipped)?')
   if [ -n "$own" ]; then
+    [[ "$own" == *skipped ]] || own="$own, 0 skipped"
     echo "$own"
     return
   fi
-  grep -oE '[0-9]+ tests failed out of [0-9]+' "$1" |
-    awk '{ failed += $1; all += $6 } END { if (NR) print all - failed " passed, " failed " failed" }'
+  awk '/[0-9]+ tests failed out of [0-9]+/ {
+         match($0, /[0-9]+ tests failed out of [0-9]+/)
+         split(substr($0, RSTART, RLENGTH), words, " ")
+         failed += words[1]; all += words[6]; runs++ }
+       /^[ \t]+[0-9]+ - .* \(Skipped\)$/ { skipped++ }
+       END { if (runs) print all - failed - skipped " passed, " failed " failed, " skipped + 0 " skipped" }' "$1"
 }
 
 step_run() {
-  local with_counts=0 name start status log counts="" result passed failed
+  local with_counts=0 name start status log counts="" result passed failed skipped
   if [ "$1" = --counts ]; then
     with_counts=1
     shift
@@ -68,9 +81,10 @@ step_run() {
     steps_failed=$((steps_failed + 1))
   fi
   if [ -n "$counts" ]; then
-    read -r passed _ failed _ <<<"$counts"
+    read -r passed _ failed _ skipped _ <<<"$counts"
     counted_passed=$((counted_passed + passed))
     counted_failed=$((counted_failed + failed))
+    counted_skipped=$((counted_skipped + skipped))
   elif [ "$status" -eq 0 ]; then
     uncounted_passed=$((uncounted_passed + 1))
   else
@@ -91,7 +105,8 @@ steps_summary() {
 # its runner printed no counts.
 steps_finish() {
   steps_summary
-  echo "$((counted_passed + uncounted_passed)) passed, $((counted_failed + uncounted_failed)) failed"
+  echo "$((counted_passed + uncounted_passed)) passed, $((counted_failed + uncounted_failed)) failed," \
+    "$counted_skipped skipped"
   [ "$steps_failed" -eq 0 ]
   exit $?
 }

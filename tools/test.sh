@@ -4,18 +4,24 @@
 # preset); then the sanitizer builds with a million-frame soak, the fuzzing of
 # the bitmap decoder and the music stream, and the real-window tests again
 # under the thread sanitizer; then the browser version (tools/make-web.sh) with
-# the recorded runs under Node.js and the page in Chromium; then the Windows
-# program, cross-built with MinGW-w64, its tests and downloads under Wine
-# (tools/make-windows.sh, ctest --preset windows); last, the whole
-# set-up again on a fresh Debian 12 root (tools/fresh-machine.sh). Every part runs even when an earlier one
+# the recorded runs under Node.js and the page in Chromium (and, outside the
+# fresh root, in Firefox and WebKit); then the Windows program, cross-built
+# with MinGW-w64, its tests and downloads under Wine (tools/make-windows.sh,
+# ctest --preset windows); last, the whole set-up again on a fresh Debian 12
+# root (tools/fresh-machine.sh). Every part runs even when an earlier one
 # fails, and a part passes exactly when its command exits with 0. The summary
 # (tools/steps.sh) gives each part's time and result with the counts its
-# runners printed (ctest's "tests failed out of", the scripts' "N passed, M
-# failed"); the last line adds them up.
+# runners printed (ctest's "tests failed out of" and its skipped tests, the
+# scripts' "N passed, M failed, K skipped"); the last line adds them up.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh" test || exit 1
 "$root/tools/install-deps.sh" web || exit 1
+# Firefox and WebKit play the page outside the fresh root only: there, their
+# tests are not registered, and the page keeps to its Chromium smoke case.
+if [ -z "${DRENCHWICK_IN_FRESH_ROOT:-}" ]; then
+  "$root/tools/install-deps.sh" engines || exit 1
+fi
 cd "$root" || exit 1
 jobs=$(nproc)
 
@@ -28,11 +34,11 @@ test_windows() {
   "$root/tools/make-windows.sh" && cmake --build --preset windows -j"$jobs" &&
     ctest --preset windows -j"$jobs"
 }
-# Inside the fresh root the page's first case proves the install steps; the
-# other browser cases run once, outside it.
+# Inside the fresh root the page's smoke and error cases prove the install
+# steps; the other browser cases (labelled web-full) run once, outside it.
 test_web() {
   if [ -n "${DRENCHWICK_IN_FRESH_ROOT:-}" ]; then
-    WEB_SMOKE_ONLY=1 ctest --preset web
+    ctest --preset web --label-exclude web-full
   else
     ctest --preset web
   fi
@@ -54,5 +60,5 @@ fi
 steps_summary
 echo "Screenshots of the real-window tests: $root/build/artefacts/"
 echo "total: $steps_passed of $((steps_passed + steps_failed)) parts passed;" \
-  "their runners counted $counted_passed passed, $counted_failed failed"
+  "their runners counted $counted_passed passed, $counted_failed failed, $counted_skipped skipped"
 [ "$steps_failed" -eq 0 ]

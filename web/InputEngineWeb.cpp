@@ -20,8 +20,9 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* engine)
 }
 
 EM_BOOL onFocus(int eventType, const EmscriptenFocusEvent*, void* engine) {
-    // The releases of keys let go while the canvas or the window has no focus
-    // never arrive: every key is let go at the blur, as on the desktop.
+    // The releases of keys let go while the page has no focus never arrive:
+    // every key is let go at the window's blur, as on the desktop. A focus
+    // that moves within the page (the canvas, the heading) keeps them.
     const int event = eventType == EMSCRIPTEN_EVENT_FOCUS ? EventFocus : EventUnfocus;
     static_cast<InputEngineWeb*>(engine)->applyEvent(event, 0, 0, 0, 0);
     return EM_FALSE;
@@ -29,41 +30,51 @@ EM_BOOL onFocus(int eventType, const EmscriptenFocusEvent*, void* engine) {
 
 } // namespace
 
-InputEngineWeb::InputEngineWeb(const char* target) : target(target) {
-    emscripten_set_keydown_callback(target, this, EM_TRUE, onKey);
-    emscripten_set_keyup_callback(target, this, EM_TRUE, onKey);
-    emscripten_set_focus_callback(target, this, EM_TRUE, onFocus);
-    emscripten_set_blur_callback(target, this, EM_TRUE, onFocus);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onFocus);
+// In the bubbling phase: the page sees every key first (the capture phase)
+// and keeps those of its own buttons and links. The window's focus and blur
+// are its own, not those of the elements inside it, which reach the window
+// only while capturing.
+InputEngineWeb::InputEngineWeb() {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, this, EM_FALSE, onKey);
+    emscripten_set_keyup_callback(window, this, EM_FALSE, onKey);
+    emscripten_set_focus_callback(window, this, EM_FALSE, onFocus);
+    emscripten_set_blur_callback(window, this, EM_FALSE, onFocus);
 }
 
 InputEngineWeb::~InputEngineWeb() {
-    emscripten_set_keydown_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_focus_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keyup_callback(window, nullptr, EM_FALSE, nullptr);
+    emscripten_set_focus_callback(window, nullptr, EM_FALSE, nullptr);
+    emscripten_set_blur_callback(window, nullptr, EM_FALSE, nullptr);
 }
 
 bool InputEngineWeb::applyKey(const char* code, bool down, bool withModifier) {
     const int toolkitKey = toolkitKeyOfCode(code);
     if (toolkitKey == 0)
         return false;
-    applyEvent(down ? EventKeyDown : EventKeyUp, 0, 0, 0, toolkitKey);
+    holdKey(toolkitKey, down);
     if (down && toolkitKey == toolkitEscape)
         escapePressed = true;
     return !withModifier && toolkitKey != toolkitTab;
 }
 
-void InputEngineWeb::touchKey(int scanCode, bool down) {
-    if (scanCode < 0 || scanCode > 255)
+void InputEngineWeb::touchKey(const char* code, bool down) {
+    holdKey(toolkitKeyOfCode(code), down);
+}
+
+void InputEngineWeb::holdKey(int toolkitKey, bool down) {
+    const auto entry = keyMap.find(toolkitKey);
+    if (entry == keyMap.end())
         return;
+    const int scanCode = entry->second;
     if (down) {
         liveKeys[scanCode] = 1;
-        touchedSinceSnapshot[scanCode] = 1;
-        touchEndedEarly[scanCode] = 0;
-    } else if (touchedSinceSnapshot[scanCode]) {
-        touchEndedEarly[scanCode] = 1;
+        heldSinceSnapshot[scanCode] = 1;
+        releasedEarly[scanCode] = 0;
+    } else if (heldSinceSnapshot[scanCode]) {
+        releasedEarly[scanCode] = 1;
     } else {
         liveKeys[scanCode] = 0;
     }
@@ -72,10 +83,10 @@ void InputEngineWeb::touchKey(int scanCode, bool down) {
 void InputEngineWeb::update() {
     InputEngineCore::update();
     for (int key = 0; key < 256; ++key) {
-        if (touchEndedEarly[key])
+        if (releasedEarly[key])
             liveKeys[key] = 0;
-        touchEndedEarly[key] = 0;
-        touchedSinceSnapshot[key] = 0;
+        releasedEarly[key] = 0;
+        heldSinceSnapshot[key] = 0;
     }
 }
 

@@ -4,16 +4,21 @@
 
 namespace ie {
 
-// The input engine over the browser's keyboard events on the page's canvas:
-// each key is found by its KeyboardEvent.code, the key's place, and takes the
-// scan code the desktop gives the same key. The snapshot rules are the core's:
-// a held key is down in every snapshot, and the browser's auto-repeat, more
-// key downs of a key already down, changes nothing.
+// The input engine over the browser's keyboard events on the whole page: each
+// key is found by its KeyboardEvent.code, the key's place, and takes the scan
+// code the desktop gives the same key. The snapshot rules are the core's: a
+// held key is down in every snapshot, and the browser's auto-repeat, more key
+// downs of a key already down, changes nothing. A key let go before any
+// snapshot has seen it down, whether from the keyboard or the page's
+// on-screen controls, stays down until one has, so that a tap quicker than a
+// tick is never lost.
 class InputEngineWeb final : public InputEngineCore {
 public:
-    // Listens to key downs and ups, focus and blur on the element the CSS
-    // selector names (the canvas, which has a tabindex), and to the window's blur.
-    explicit InputEngineWeb(const char* target);
+    // Listens to key downs and ups that reach the window, wherever the focus
+    // is on the page (the page keeps those of its own buttons and links), and
+    // to the window's focus and blur: the keyboard leaves the game only when
+    // it leaves the page.
+    InputEngineWeb();
     // Stops listening.
     ~InputEngineWeb();
     InputEngineWeb(const InputEngineWeb&) = delete;
@@ -22,25 +27,28 @@ public:
     // Applies a key down or up by its KeyboardEvent.code; true when the key is
     // one the game knows and no Control, Alt or Meta is held with it, so the
     // browser's own use of it (arrows and space scroll the page) is prevented.
-    // Tab is left to the browser, so that the keyboard can leave the canvas.
+    // Tab is left to the browser, so that the keyboard can reach the page's
+    // buttons and links.
     bool applyKey(const char* code, bool down, bool withModifier);
 
-    // Holds or lets go of a key (a scan code) for the page's on-screen
-    // controls. A key let go before any snapshot has seen it down stays down
-    // until one has, so that a tap quicker than a tick is never lost.
-    void touchKey(int scanCode, bool down);
+    // Holds or lets go of a key for the page's on-screen controls, named by
+    // its KeyboardEvent.code as the keyboard's keys are; unknown codes are
+    // ignored.
+    void touchKey(const char* code, bool down);
 
-    // Takes a new snapshot as the core does, then lets go of the keys whose
-    // touch ended before it.
+    // Takes a new snapshot as the core does, then lets go of the keys that
+    // were let go before it saw them.
     void update() override;
 
     // Set by a key down of Escape: the shell ends the game at its next animation frame.
     bool escapePressed = false;
 
 private:
-    const char* target;
-    std::uint8_t touchedSinceSnapshot[256] = {};
-    std::uint8_t touchEndedEarly[256] = {};
+    // Holds or lets go of the key with the toolkit's code.
+    void holdKey(int toolkitKey, bool down);
+
+    std::uint8_t heldSinceSnapshot[256] = {};
+    std::uint8_t releasedEarly[256] = {};
 };
 
 } // namespace ie

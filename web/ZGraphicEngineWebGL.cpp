@@ -1,11 +1,11 @@
 #include "web/ZGraphicEngineWebGL.h"
 
 #include "graphics/TextLayout.h"
-#include "graphics/TextureImage.h"
 #include "shell/log.h"
 
 #include <GLES2/gl2.h>
 #include <cstddef>
+#include <emscripten/html5.h>
 #include <string>
 
 ge::ZGraphicEngineWebGL* webGLEngine = nullptr;
@@ -13,9 +13,6 @@ ge::ZGraphicEngineWebGL* webGLEngine = nullptr;
 namespace ge {
 
 namespace {
-
-const int renderTextureWidth = 512;
-const int renderTextureHeight = 256;
 
 // Quads are drawn in batches of up to this many: 4 vertices each, numbered
 // with 16-bit indices.
@@ -97,27 +94,11 @@ GLuint linkProgram() {
     return program;
 }
 
-void setNearestFiltering() {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-}
-
 } // namespace
 
-ZGraphicEngineWebGL::ZGraphicEngineWebGL(int width, int height) {
+ZGraphicEngineWebGL::ZGraphicEngineWebGL(int width, int height)
+    : TextureSlots(width, height), targetHeight(screenHeight) {
     logMessage("Loading Graphic Engine...", "GE");
-    screenWidth = float(width);
-    screenHeight = float(height);
-    targetHeight = screenHeight;
-    currentTexture = -1;
-    renderTarget = -1;
-    for (int slot = 0; slot < slotCount; ++slot) {
-        textureId[slot] = 0;
-        uScale[slot] = 1;
-        vScale[slot] = 1;
-        textureWidth[slot] = 0;
-        textureHeight[slot] = 0;
-    }
 
     program = linkProgram();
     glUseProgram(program);
@@ -161,19 +142,11 @@ ZGraphicEngineWebGL::ZGraphicEngineWebGL(int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
 
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    textureId[RenderTextureSlot] = name;
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, renderTextureWidth, renderTextureHeight, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
-    setNearestFiltering();
-    textureWidth[RenderTextureSlot] = renderTextureWidth;
-    textureHeight[RenderTextureSlot] = renderTextureHeight;
-
+    createRenderTexture();
     glGenFramebuffers(1, &frameBuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           textureId[RenderTextureSlot], 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         logError("Cannot draw into the render texture", "GE");
     // The desktop copies the frame buffer into the render texture without its
@@ -186,12 +159,7 @@ ZGraphicEngineWebGL::ZGraphicEngineWebGL(int width, int height) {
 }
 
 ZGraphicEngineWebGL::~ZGraphicEngineWebGL() {
-    for (int slot = 0; slot < slotCount; ++slot) {
-        if (textureId[slot] != 0) {
-            const GLuint name = textureId[slot];
-            glDeleteTextures(1, &name);
-        }
-    }
+    deleteTextures();
     glDeleteFramebuffers(1, &frameBuffer);
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
@@ -200,16 +168,24 @@ ZGraphicEngineWebGL::~ZGraphicEngineWebGL() {
 }
 
 void ZGraphicEngineWebGL::useSurface(int width, int height) {
+    int viewportWidth = width;
+    int viewportHeight = height;
     if (renderTarget == -1) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // The page makes the canvas's drawing buffer a whole multiple of the
+        // logical screen, for the display's own pixels: the viewport stretches
+        // the screen over all of it, so the last step, the render texture drawn
+        // over the screen with nearest filtering, makes each pixel a block.
+        emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(),
+                                                 &viewportWidth, &viewportHeight);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                textureId[renderTarget], 0);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     }
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, viewportWidth, viewportHeight);
     targetHeight = float(height);
     glUniform2f(viewScaleLocation, 2.0f / float(width), 2.0f / float(height));
 }
@@ -309,23 +285,7 @@ void ZGraphicEngineWebGL::drawText(float x, float y, const char* text, float r, 
 } // namespace ge
 
 void loadWebGLTexture(const char* alphaMode, int slot, const char* path) {
-    // Decoded completely before the slot is touched, so a refused file leaves it as it was.
-    const ge::TextureImage image = ge::loadTextureImage(alphaMode, path);
-    ge::ZGraphicEngineWebGL& engine = *webGLEngine;
     // The queued quads are drawn with the textures they were queued with.
-    engine.flushQuads();
-    engine.uScale[slot] = image.uScale;
-    engine.vScale[slot] = image.vScale;
-    engine.textureWidth[slot] = image.textureWidth;
-    engine.textureHeight[slot] = image.textureHeight;
-
-    // Each engine loads a slot once, so an earlier texture in it is not looked for.
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    engine.textureId[slot] = name;
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.textureWidth, image.textureHeight, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.texels.data());
-    ge::setNearestFiltering();
-    logMessage(("Texture " + std::string(path) + " is loaded.").c_str(), "GE");
+    webGLEngine->flushQuads();
+    webGLEngine->loadTextureFile(alphaMode, slot, path);
 }

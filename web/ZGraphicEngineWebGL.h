@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/TextureSlots.h"
 #include "graphics/XGraphicEngine.h"
 
 #include <cstdint>
@@ -14,10 +15,8 @@ namespace ge {
 // Where the desktop copies the window's top-left corner into the render
 // texture at the switch, this engine draws into the texture itself, through a
 // frame buffer object, while the texture is the render target.
-class ZGraphicEngineWebGL final : public XGraphicEngine {
+class ZGraphicEngineWebGL final : public XGraphicEngine, public TextureSlots {
 public:
-    static const int slotCount = 256;
-
     // Compiles the shaders, sets up blending and the render texture in slot 0
     // for a width x height canvas; needs a current WebGL context.
     ZGraphicEngineWebGL(int width, int height);
@@ -39,7 +38,8 @@ public:
     // Queues the quad, textured with the selected slot, at targetHeight - y.
     void drawQuad(const Quad& quad) override;
     // Draws what is queued, then makes the slot's texture (or, with -1, the
-    // canvas) the surface that the following drawing goes to.
+    // canvas, whose whole drawing buffer the logical screen is stretched
+    // over) the surface that the following drawing goes to.
     void setRenderTarget(int slot) override;
     // Draws the text with the font of slot 4 and selects the previous slot again.
     void drawText(float x, float y, const char* text, float r, float g, float b, float a) override;
@@ -50,19 +50,11 @@ public:
 
     // Draws what is queued, then reads the canvas (after endFrame: the frame
     // just drawn, before the browser shows it) into rgb, three bytes a pixel,
-    // the top row first; the surface drawn into stays as it was.
+    // the top row first; the surface drawn into stays as it was. The canvas's
+    // drawing buffer is the logical screen's size, as on the frame page.
     void readFrame(std::vector<unsigned char>& rgb);
 
-    std::uint32_t textureId[slotCount];    // WebGL texture name; 0 = slot empty
-    float uScale[slotCount];               // image width / texture width
-    float vScale[slotCount];               // image height / texture height
-    std::int32_t textureWidth[slotCount];  // a power of two
-    std::int32_t textureHeight[slotCount]; // a power of two
-    std::int32_t renderTarget;             // slot drawn into, or -1 for the canvas
-    float screenWidth;                     // of the canvas
-    float screenHeight;
-    float targetHeight;          // of the surface drawn into: the y flip is taken against it
-    std::int32_t currentTexture; // slot last selected with setTexture, or -1
+    float targetHeight; // of the surface drawn into: the y flip is taken against it
 
 private:
     // One corner as the vertex shader reads it.
@@ -92,6 +84,7 @@ extern ge::ZGraphicEngineWebGL* webGLEngine;
 
 // Reads the 24-bit bitmap at path, gives it the alpha of alphaMode ("Auto": black
 // transparent; "Null": opaque; else the path of a mask bitmap) and uploads it into
-// webGLEngine's slot, as the desktop's loadTexture does. A file that cannot be
-// read ends the program.
+// webGLEngine's slot, as the desktop's loadTexture does, once the quads queued
+// with the slot's earlier texture are drawn. A file that cannot be read ends
+// the program.
 void loadWebGLTexture(const char* alphaMode, int slot, const char* path);

@@ -1,10 +1,11 @@
 // The browser's shell: the page's canvas instead of the window, animation
 // frames instead of the frame thread, and the host does the rest as it does
 // on the desktop. The page (index.html) calls main once the player has
-// clicked or pressed a key, so that the browser lets the sound play.
+// clicked or pressed a key, so that the browser lets the sound play. Each
+// game on the page is an instance of its own (Play again makes a fresh one),
+// so what the program leaves on the page at its end, it releases.
 
 #include "game/Game.h"
-#include "game/engines.h"
 #include "input/toolkitEvents.h"
 #include "shell/GameHost.h"
 #include "shell/log.h"
@@ -16,11 +17,22 @@
 #include "web/webGLContext.h"
 
 #include <AL/alc.h>
-#include <cstdio>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Closes every AudioContext that the program's OpenAL opened and takes away
+// their listeners (web/webAudio.js): OpenAL's own ends leave them open, and
+// the page may start the program again.
+extern "C" void releaseWebAudio();
+
+// Calls the page's Module callback of that name, when the page has one.
+EM_JS(void, tellPage, (const char* callback), {
+    var name = UTF8ToString(callback);
+    if (Module[name])
+        Module[name]();
+});
 
 namespace {
 
@@ -35,7 +47,12 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 // 0: the loading screen is up; 1: the sound and the first Game are made; 2: playing.
 int startupState = 0;
 bool hidden = false;
+bool contextLost = false;
 bool contextRestored = false;
+// When the context was lost, or the tab shown again while it was.
+double contextLostSince = 0;
+// How long the game waits for a lost context before it gives up, in ms.
+const double contextWait = 5000;
 TickBudget ticks;
 TickRate rate;
 int ticksRun = 0;
@@ -58,23 +75,85 @@ void pauseSound(bool pause) {
         call(soundEngine->device);
 }
 
-// A tab in the background stops the game and its music; shown again, it goes
-// on from where it stopped, without making up for the time away.
-EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    hidden = event->hidden;
-    pauseSound(hidden);
-    if (!hidden) {
+// Emscripten's OpenAL hands queued buffers over to Web Audio from timers on
+// the page's thread, only 100 ms ahead of the sound (AL.QUEUE_LOOKAHEAD). The
+// music keeps two buffers of about 186 ms queued, so with the second one not
+// yet handed over, a page busy for longer than the rest of the first (a slow
+// frame, a garbage collection) plays a gap of silence although the next audio
+// waits in the queue. Handing over the whole queue at once lets the music ride
+// out any stall shorter than what is queued.
+void scheduleWholeMusicQueue() {
+    // The longest two chunks can last: 16-bit mono at 8000 Hz, the lowest MP3 rate.
+    const double longestQueue = 2.0 * se::ZSoundEngineOpenAL::chunkSize / (2 * 8000);
+    EM_ASM({ AL.QUEUE_LOOKAHEAD = $0; }, longestQueue);
+}
+
+// The music's stream is serviced between the frames too, on a timer of its
+// own. Under load the browser's animation frames come far apart (measured on
+// a busy machine: 42 ms apart as a rule, one in twenty more than 370 ms,
+// while a 10 ms timer kept within 27 ms), longer than the queue's second
+// buffer lasts; the timer refills a played buffer as soon as OpenAL counts
+// it. The effects and the loop's restart keep to the ticks: a track that has
+// ended waits for the next tick's service to start again.
+const int musicServiceMs = 10;
+int musicServiceTimer = 0;
+
+// A timer of the browser's own, not emscripten_set_interval: that one counts
+// as a reason to keep the program running, and the page would never hear of
+// its end. Emscripten's callUserCallback ends the program the way the frame
+// loop does when the service fails, and calls nothing once it has ended.
+void startMusicService() {
+    musicServiceTimer = EM_ASM_INT(
+        {
+            return setInterval(
+                function() { callUserCallback(function() { Module["_serviceMusic"](); }); }, $0);
+        },
+        musicServiceMs);
+}
+
+void stopMusicService() {
+    EM_ASM({ clearInterval($0); }, musicServiceTimer);
+}
+
+bool paused() {
+    return hidden || contextLost;
+}
+
+// The game and its music stand still while the tab is in the background or
+// the picture is lost; they go on from where they stopped, without making up
+// for the time away.
+void pauseOrGoOn(bool wasPaused) {
+    if (paused() == wasPaused)
+        return;
+    pauseSound(paused());
+    if (!paused()) {
         restartTicks(ticks);
         restartRate(rate);
     }
+}
+
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    const bool wasPaused = paused();
+    hidden = event->hidden;
+    // A browser may hold a context back while the tab is away: the wait
+    // starts again when the player can see the page.
+    if (!hidden)
+        contextLostSince = emscripten_get_now();
+    pauseOrGoOn(wasPaused);
     return EM_FALSE;
 }
 
 // The browser may take the WebGL context away (a driver reset, too many
-// contexts) and give a fresh one back: the textures are gone, the game goes
-// on. Asking for it back is preventing the loss's default.
+// contexts) and give a fresh one back: the game waits, and the page tells the
+// player why nothing moves. Asking for it back is preventing the loss's
+// default.
 EM_BOOL onContextLost(int, const void*, void*) {
     logMessage("The WebGL context is lost.", "GE");
+    const bool wasPaused = paused();
+    contextLost = true;
+    contextLostSince = emscripten_get_now();
+    pauseOrGoOn(wasPaused);
+    tellPage("onContextLost");
     return EM_TRUE;
 }
 
@@ -83,27 +162,33 @@ EM_BOOL onContextRestored(int, const void*, void*) {
     return EM_FALSE;
 }
 
-// In the loop, like every other step that may end the program with an error.
+// In the loop, like every other step that may end the program with an error:
+// the textures went with the old context.
 void setUpGraphicsAgain() {
+    const bool wasPaused = paused();
     contextRestored = false;
+    contextLost = false;
     delete webGLEngine;
     webGLEngine = new ge::ZGraphicEngineWebGL(GameHost::viewWidth, GameHost::viewHeight);
     host->setUpGraphics(*webGLEngine, loadWebGLTexture);
+    tellPage("onContextRestored");
+    pauseOrGoOn(wasPaused);
 }
 
-void drawTicksPerSecond() {
-    char text[64];
-    std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(rate.perSecond));
-    graphicEngine->drawText(160, 0, text, 0, 1, 0, 0.94f);
+// A context that has not come back by now is not coming back.
+void giveUpOnLostContext() {
+    if (emscripten_get_now() - contextLostSince > contextWait)
+        logError("The WebGL context was lost and has not come back.", "GE");
 }
 
 [[noreturn]] void endGame() {
     emscripten_cancel_main_loop();
+    stopMusicService();
     GameHost::EngineDestroyers destroy;
     destroy.graphics = [] {
         delete webGLEngine;
         webGLEngine = nullptr;
-        emscripten_webgl_destroy_context(context);
+        destroyWebGLContext(context, canvas);
     };
     destroy.input = [] {
         delete webInput;
@@ -114,6 +199,7 @@ void drawTicksPerSecond() {
     destroy.sound = [] {
         delete soundEngine;
         soundEngine = nullptr;
+        releaseWebAudio();
     };
     GameHost::endProgram(destroy);
 }
@@ -127,6 +213,10 @@ void animationFrame() {
         return;
     if (contextRestored)
         setUpGraphicsAgain();
+    if (contextLost) {
+        giveUpOnLostContext();
+        return;
+    }
     switch (startupState) {
     case 0:
         // The loading screen has been on the canvas for one animation frame.
@@ -135,6 +225,7 @@ void animationFrame() {
             soundEngine->musicFiles[track] = path;
         });
         startupState = 1;
+        startMusicService();
         return;
     case 1:
         restartTicks(ticks);
@@ -154,6 +245,19 @@ void animationFrame() {
 
 } // namespace
 
+// The music's service between the frames (startMusicService).
+extern "C" EMSCRIPTEN_KEEPALIVE void serviceMusic() {
+    if (paused() || startupState == 0 || soundEngine->currentMusic() < 0)
+        return;
+    // Emscripten's OpenAL counts the buffers played only when a timer of its
+    // own comes round (every 25 ms); asking where the source plays brings the
+    // count up to date, so a played buffer is refilled at once.
+    ALfloat playedSeconds = 0;
+    alGetSourcef(soundEngine->musicSource, AL_SEC_OFFSET, &playedSeconds);
+    if (!soundEngine->serviceMusicStream())
+        logError(soundEngine->musicFailure.c_str(), "SE");
+}
+
 // The ticks run since the start, for the page's scripts: the browser tests
 // hold a key for a number of ticks, as a recorded run does for frames.
 extern "C" EMSCRIPTEN_KEEPALIVE int ticksPlayed() {
@@ -170,30 +274,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE float playerY() {
     return startupState > 0 ? host->game().playerY : 0;
 }
 
-// The page's on-screen controls hold and let go of keys by scan code, as a
-// keyboard would.
-extern "C" EMSCRIPTEN_KEEPALIVE void touchKey(int scanCode, int down) {
+// The page's on-screen controls hold and let go of keys by KeyboardEvent.code,
+// as the keyboard does.
+extern "C" EMSCRIPTEN_KEEPALIVE void touchKey(const char* code, int down) {
     if (webInput)
-        webInput->touchKey(scanCode, down != 0);
+        webInput->touchKey(code, down != 0);
 }
 
 int main() {
-    std::fputs("Drenchwick\n", stdout);
-    std::fputs("by the Drenchwick team, 2026\n", stdout);
-    std::fputs("Specially for Quillfest 32\n", stdout);
-    std::fflush(stdout);
+    GameHost::printBanner();
     enterGameFolder();
+    scheduleWholeMusicQueue();
 
     context = createWebGLContext(canvas);
     gamepads = new ie::ZGamepadsWeb();
-    webInput = new ie::InputEngineWeb(canvas);
+    webInput = new ie::InputEngineWeb();
     webInput->gamepads = gamepads;
-    // The page gives the canvas the focus before it calls main.
+    // The page has the focus: the player's click, key or tap on it called main.
     webInput->applyEvent(ie::EventFocus, 0, 0, 0, 0);
     webGLEngine = new ge::ZGraphicEngineWebGL(GameHost::viewWidth, GameHost::viewHeight);
     host = new GameHost();
     host->startInputAndGraphics(*webInput, *webGLEngine, loadWebGLTexture);
-    host->drawOverFrame = drawTicksPerSecond;
+    host->frameRate = [] { return rate.perSecond; };
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
     emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_FALSE, onContextRestored);

@@ -2,6 +2,7 @@
 
 #include "shell/log.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 #include <type_traits>
 
@@ -25,4 +26,24 @@ int createWebGLContext(const char* canvasSelector) {
                  "GE");
     emscripten_webgl_make_context_current(context);
     return context;
+}
+
+// Emscripten's WebGL set-up replaces the canvas's getContext with a wrapper of
+// its own (for an old Safari) and keeps the one it replaced beside it. The
+// wrapper belongs to this run of the program: left on the canvas, it would
+// keep the whole run, its memory included, alive for as long as the page.
+EM_JS(void, unwrapGetContext, (const char* canvasSelector), {
+    var canvas = document.querySelector(UTF8ToString(canvasSelector));
+    var original = canvas && canvas.getContextSafariWebGL2Fixed;
+    if (!original)
+        return;
+    delete canvas.getContextSafariWebGL2Fixed;
+    delete canvas.getContext;
+    if (canvas.getContext != original)
+        canvas.getContext = original;
+});
+
+void destroyWebGLContext(int context, const char* canvasSelector) {
+    emscripten_webgl_destroy_context(context);
+    unwrapGetContext(canvasSelector);
 }

@@ -5,9 +5,12 @@
 #include "graphics/ZGraphicEngineOpenGL.h"
 #include "tests/graphics/OpenGLWindowFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,18 +76,78 @@ TEST_F(OpenGLEngine, StartsWithTheRenderTextureAndDeletesItsTexturesAtTheEnd) {
                                    "GE.message: Graphic Engine is destroyed.\n");
 }
 
-TEST_F(OpenGLEngine, LoadTextureFillsTheSlotAndLeavesTheSelectionAlone) {
-    load("Null", 5, 100, 30, distinctColour);
-    EXPECT_NE(engine->textureId[5], 0u);
-    EXPECT_EQ(engine->textureWidth[5], 128);
-    EXPECT_EQ(engine->textureHeight[5], 32);
-    EXPECT_EQ(engine->uScale[5], 0.78125f);
-    EXPECT_EQ(engine->vScale[5], 0.9375f);
-    EXPECT_EQ(engine->currentTexture, -1);
-    GLint width = 0;
-    glBindTexture(GL_TEXTURE_2D, engine->textureId[5]);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    EXPECT_EQ(width, 128);
+// The slots' bookkeeping is the WebGL engine's too (TextureSlots): the render
+// texture and images loaded through loadTexture, each a texture of its own,
+// sized to powers of two, filtered nearest, with the image at its top-left.
+TEST_F(OpenGLEngine, SlotsHoldTheRenderTextureAndEachLoadedImage) {
+    const struct {
+        int slot;
+        int imageWidth, imageHeight; // 0: the render texture, made by the engine
+        int textureWidth, textureHeight;
+        float uScale, vScale;
+    } slots[] = {
+        {ge::RenderTextureSlot, 0, 0, 512, 256, 1, 1},
+        {ge::FontSlot, 128, 128, 128, 128, 1, 1},
+        {ge::SystemSlot, 100, 30, 128, 32, 0.78125f, 0.9375f},
+        {ge::SpriteSlot, 101, 3, 128, 4, 0.7890625f, 0.75f},
+        {255, 1, 1, 1, 1, 1, 1},
+    };
+    for (const auto& s : slots)
+        if (s.imageWidth > 0)
+            load("Null", s.slot, s.imageWidth, s.imageHeight, distinctColour);
+
+    std::vector<GLuint> names;
+    for (const auto& s : slots) {
+        SCOPED_TRACE(s.slot);
+        const GLuint name = engine->textureId[s.slot];
+        ASSERT_NE(name, 0u);
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << "a texture of its own";
+        names.push_back(name);
+        EXPECT_EQ(engine->textureWidth[s.slot], s.textureWidth);
+        EXPECT_EQ(engine->textureHeight[s.slot], s.textureHeight);
+        EXPECT_EQ(engine->uScale[s.slot], s.uScale);
+        EXPECT_EQ(engine->vScale[s.slot], s.vScale);
+
+        glBindTexture(GL_TEXTURE_2D, name);
+        GLint width = 0, height = 0, minFilter = 0, magFilter = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        EXPECT_EQ(width, s.textureWidth);
+        EXPECT_EQ(height, s.textureHeight);
+        EXPECT_EQ(minFilter, GL_NEAREST);
+        EXPECT_EQ(magFilter, GL_NEAREST);
+        if (s.imageWidth == 0)
+            continue;
+        std::vector<unsigned char> texels(std::size_t(width) * std::size_t(height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        // The image's top-left and bottom-right pixels, opaque, the top row first.
+        for (const auto& [x, y] : {std::pair{0, 0}, {s.imageWidth - 1, s.imageHeight - 1}}) {
+            const unsigned char* texel = &texels[(std::size_t(y) * std::size_t(width) + x) * 4];
+            const Rgb colour = distinctColour(x, y);
+            EXPECT_EQ(texel[0], colour.red) << x << "," << y;
+            EXPECT_EQ(texel[1], colour.green) << x << "," << y;
+            EXPECT_EQ(texel[2], colour.blue) << x << "," << y;
+            EXPECT_EQ(texel[3], 255) << x << "," << y;
+        }
+    }
+    for (int slot = 0; slot < ge::TextureSlots::slotCount; ++slot) {
+        const bool filled = std::any_of(std::begin(slots), std::end(slots),
+                                        [slot](const auto& s) { return s.slot == slot; });
+        if (!filled) {
+            ASSERT_EQ(engine->textureId[slot], 0u) << slot;
+        }
+    }
+    EXPECT_EQ(engine->currentTexture, -1) << "loading selects nothing";
+    EXPECT_EQ(engine->renderTarget, -1);
+
+    engine->deleteTextures();
+    for (const auto& s : slots)
+        EXPECT_EQ(engine->textureId[s.slot], 0u) << s.slot;
+    for (GLuint name : names)
+        EXPECT_FALSE(glIsTexture(name)) << name;
 }
 
 TEST_F(OpenGLEngine, SetTextureBindsOnlyWhenTheSlotChanges) {

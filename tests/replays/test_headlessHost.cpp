@@ -112,18 +112,18 @@ TEST(HeadlessHostTest, EachGameGetsTheSeedOfItsNumberAndAfterFrameSeesTheEndedGa
     EXPECT_EQ(host.game().score, 0);
 }
 
-TEST(HeadlessHostTest, DrawsWithTheGivenEngineAndDrawOverFrameBeforeTheEnd) {
+TEST(HeadlessHostTest, DrawsWithTheGivenEngineAndTheFrameRateReadOutBeforeTheEnd) {
     RecordingGraphicEngine window;
     {
         HeadlessHost host(HeadlessHost::sameSeed(1), window);
         EXPECT_EQ(graphicEngine, &window);
-        host.drawOverFrame = [] { graphicEngine->drawText(160, 0, "fps", 0, 1, 0, 1); };
+        host.showFrameRate([] { return 60.0f; });
         host.playFrame({});
     }
     ASSERT_GE(window.calls.size(), 4u);
     EXPECT_EQ(window.calls[0], "begin");
     EXPECT_EQ(window.calls[1], "clear");
-    EXPECT_EQ(window.calls[window.calls.size() - 2], "text fps");
+    EXPECT_EQ(window.calls[window.calls.size() - 2], "text fps=60.000");
     EXPECT_EQ(window.calls.back(), "end");
     EXPECT_TRUE(window.hasText("HOW TO PLAY")) << "the title screen went to the given engine";
     EXPECT_EQ(graphicEngine, nullptr);

@@ -149,11 +149,12 @@ TEST(GameHostTest, TheServiceLoopsTheMusicAndTakesASnapshotOnlyOnceAFrameSawTheL
     EXPECT_TRUE(installed.input.heldNow().isHeld(ie::KeyS));
 }
 
-TEST(GameHostTest, AFrameIsBlackUnderTheGameAndTheShellsDrawingIsLastBeforeItsEnd) {
+TEST(GameHostTest, AFrameIsBlackUnderTheGameAndTheFrameRateReadOutIsLastBeforeItsEnd) {
     InstalledEngines installed;
     GameHost host;
     host.startGame();
-    host.drawOverFrame = [] { graphicEngine->drawText(160, 0, "fps=58.824", 0, 1, 0, 0.94f); };
+    float measured = 58.8235f;
+    host.frameRate = [&measured] { return measured; };
     installed.input.step({});
 
     EXPECT_TRUE(host.playFrame());
@@ -168,13 +169,33 @@ TEST(GameHostTest, AFrameIsBlackUnderTheGameAndTheShellsDrawingIsLastBeforeItsEn
                   installed.graphics.clears[0].b,
               0.0f);
     EXPECT_TRUE(installed.graphics.hasText("HOW TO PLAY")) << "gameFrame drew its title screen";
+    // Green, a little translucent, centred at the top of the playfield.
+    const RecordingGraphicEngine::DrawnText& readOut = installed.graphics.texts.back();
+    EXPECT_EQ(
+        (std::vector<float>{readOut.x, readOut.y, readOut.r, readOut.g, readOut.b, readOut.a}),
+        (std::vector<float>{160, 0, 0, 1, 0, 0.94f}));
 
-    // Without a Game (a shell between its start-up draws) the frame is only black.
+    // Without a Game (a shell between its start-up draws) the frame is only
+    // black, and the read-out asks for the figure again.
     currentGame = nullptr;
     installed.graphics.reset();
+    measured = 0;
     EXPECT_TRUE(host.playFrame());
     EXPECT_EQ(installed.graphics.calls,
-              (std::vector<std::string>{"begin", "clear", "text fps=58.824", "end"}));
+              (std::vector<std::string>{"begin", "clear", "text fps=0.000", "end"}));
+
+    // No figure, no read-out.
+    host.frameRate = nullptr;
+    installed.graphics.reset();
+    EXPECT_TRUE(host.playFrame());
+    EXPECT_EQ(installed.graphics.calls, (std::vector<std::string>{"begin", "clear", "end"}));
+}
+
+TEST(GameHostTest, TheBannerNamesTheGameItsMakersAndItsEvent) {
+    testing::internal::CaptureStdout();
+    GameHost::printBanner();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Drenchwick\nby the Drenchwick team, 2026\nSpecially for Quillfest 32\n");
 }
 
 TEST(GameHostTest, AnEndedGameIsReplacedBeforeTheFrameEndsAndAfterFrameStillSeesIt) {
@@ -186,7 +207,10 @@ TEST(GameHostTest, AnEndedGameIsReplacedBeforeTheFrameEndsAndAfterFrameStillSees
     Game* const ended = currentGame;
     endTheGame(*ended);
     Game* gameUnderTheReadOut = nullptr;
-    host.drawOverFrame = [&] { gameUnderTheReadOut = currentGame; };
+    host.frameRate = [&] {
+        gameUnderTheReadOut = currentGame;
+        return 60.0f;
+    };
     std::vector<int> scoresAfter;
     std::vector<bool> answersAfter;
     host.afterFrame = [&](const Game& played, bool goesOn) {

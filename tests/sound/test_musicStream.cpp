@@ -1,12 +1,16 @@
-// The music stream on OpenAL Soft's null backend, which plays in real time:
-// formats, the whole stream reaching the queue, the end of a track and its
-// restart, damaged and unplayable files.
+// The music stream on OpenAL Soft's loopback device, which plays only the
+// audio the test renders, so every count is exact: formats, the whole stream
+// reaching the queue, the end of a track and its restart, a source that ran
+// dry, damaged and unplayable files (these on the null backend's default
+// device, as the game opens it).
 
 #include "fixtures/soundTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -32,7 +36,7 @@ std::string startedLine(const std::string& path) {
 
 class MusicStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine = std::make_unique<ZSoundEngineOpenAL>(); }
+    void SetUp() override { engine = makeLoopbackEngine(); }
 
     std::unique_ptr<ZSoundEngineOpenAL> engine;
 };
@@ -73,9 +77,6 @@ TEST_F(MusicStreamTest, QueuesTheWholeStreamIncludingItsLastPartialChunk) {
         output.finish();
         ASSERT_TRUE(ended) << "the track never ended";
         EXPECT_EQ(countOccurrences(output.err, "End of file?\n"), 1);
-        if (driver.stalled) {
-            GTEST_SKIP() << "the machine stalled long enough for old audio to be queued again";
-        }
         EXPECT_EQ(driver.queuedPcmBytes, decodedPcmBytes(engine->musicFiles[1]));
         // The encoder adds a little delay and padding, far less than a chunk.
         const long frames = driver.queuedPcmBytes / (2 * tone.channels);
@@ -146,8 +147,58 @@ TEST_F(MusicStreamTest, StartingAnotherTrackCutsTheFirstAndPlaysTheNewFromItsBeg
     EXPECT_EQ(bufferFormat(engine->musicBuffers[0]).channels, 1);
     EXPECT_EQ(bufferFormat(engine->musicBuffers[1]).frequency, monoTone.frequency);
     ASSERT_TRUE(second.tickUntil([&] { return engine->currentMusic() == -2; }));
-    if (!second.stalled) {
-        EXPECT_EQ(second.queuedPcmBytes, decodedPcmBytes(engine->musicFiles[2]));
+    EXPECT_EQ(second.queuedPcmBytes, decodedPcmBytes(engine->musicFiles[2]));
+}
+
+TEST_F(MusicStreamTest, ASourceLeftWithBuffersQueuedPlaysOnAtTheNextTick) {
+    // Two ways to leave both buffers queued on a source that does not play:
+    // played out with no service in between (OpenAL Soft then counts both as
+    // played), and rewound (none counts as played, as Emscripten's OpenAL
+    // counts a source that ran dry while the page was too busy to see it).
+    constexpr int framesPerBuffer = ZSoundEngineOpenAL::chunkSize / 4;
+    const struct {
+        const char* how;
+        std::function<void(MusicDriver&)> leave;
+        ALint state;
+    } cases[] = {
+        {"played out", [](MusicDriver& driver) { driver.render(2 * framesPerBuffer + 1000); },
+         AL_STOPPED},
+        {"rewound", [this](MusicDriver&) { alSourceRewind(engine->musicSource); }, AL_INITIAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        engine->musicFiles[1] = fixturePath(longTone.file);
+        MusicDriver driver(*engine);
+        // Read while the engine's lines are captured, checked after.
+        OutputCapture output;
+        driver.start(1, 0.8f);
+        driver.tick();
+        c.leave(driver);
+        const ALint leftIn = sourceState(engine->musicSource);
+        ALint queued = 0;
+        alGetSourcei(engine->musicSource, AL_BUFFERS_QUEUED, &queued);
+        driver.tick();
+        const ALint afterTick = sourceState(engine->musicSource);
+        const size_t resumed = driver.played.size();
+        for (int tick = 0; tick < 10; ++tick) {
+            driver.tick();
+        }
+        const bool ended = driver.tickUntil([&] { return engine->currentMusic() == -2; });
+        output.finish();
+
+        EXPECT_EQ(leftIn, c.state);
+        EXPECT_EQ(queued, 2);
+        EXPECT_EQ(afterTick, AL_PLAYING);
+        double energy = 0.0;
+        for (size_t i = resumed; i < resumed + 10 * MusicDriver::framesPerTick; ++i) {
+            energy += driver.played[i] * driver.played[i];
+        }
+        EXPECT_GT(std::sqrt(energy / (10 * MusicDriver::framesPerTick)), 0.05)
+            << "the tone is not heard after the tick";
+        // Nothing of the stream is lost or queued twice on the way.
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(countOccurrences(output.err, "End of file?\n"), 1);
+        EXPECT_EQ(driver.queuedPcmBytes, decodedPcmBytes(engine->musicFiles[1]));
     }
 }
 
@@ -168,9 +219,6 @@ TEST_F(MusicStreamTest, DamagedFramesAreSkippedAndTheTrackPlaysToItsEnd) {
     output.finish();
     ASSERT_TRUE(ended);
     EXPECT_EQ(countOccurrences(output.err, "End of file?\n"), 1);
-    if (driver.stalled) {
-        GTEST_SKIP() << "the machine stalled long enough for old audio to be queued again";
-    }
     // The noise costs about its own share of the audio, not the rest of the track.
     const long frames = driver.queuedPcmBytes / 4;
     EXPECT_GT(frames, 0.8f * longTone.seconds * longTone.frequency);

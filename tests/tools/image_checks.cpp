@@ -190,6 +190,27 @@ TEST(ImageFiles, RemakingThemFromTheirSourcesGivesTheCommittedBytes) {
     fs::remove_all(out);
 }
 
+// The browser version's icons are committed (the web build cannot build the
+// tool): they are the fireman's cell of the committed atlas, as the desktop's.
+TEST(ImageFiles, TheWebIconsAreTheAtlasFiremanAsTheToolDrawsHim) {
+    const fs::path out =
+        fs::temp_directory_path() / ("drenchwick-web-icons-" + std::to_string(getpid()));
+    fs::create_directories(out);
+    for (const char* size : {"192", "512"}) {
+        SCOPED_TRACE(size);
+        const std::string name = std::string("icon-") + size + ".png";
+        const std::string command = std::string("\"") + DRENCHWICK_IMAGES_TOOL + "\" icon \"" +
+                                    sourceDir + "/gfx/gfx.bmp\" 0 16 16 16 " + size + " \"" +
+                                    (out / name).string() + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const auto remade = readBytes(out / name);
+        ASSERT_FALSE(remade.empty());
+        EXPECT_TRUE(remade == readBytes(sourceDir + "/web/page/" + name))
+            << "web/page/" << name << " is stale: run tools/make-images.sh";
+    }
+    fs::remove_all(out);
+}
+
 TEST(Font, EveryPrintableGlyphHasLightInkAndTheSpaceIsEmpty) {
     const Canvas font = loadImage("font.bmp");
     const int cell = font.width / 16;

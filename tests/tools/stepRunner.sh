@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The step runner of the long commands (tools/steps.sh): the counts it reads
-# from a runner's output, the totals and rows of steps that pass and fail, the
-# closing line and exit code, and the sanitizer options it reads from the
-# presets.
+# The step runner of the long commands (tools/steps.sh): the counts (passed,
+# failed, skipped) it reads from a runner's output, the totals and rows of
+# steps that pass and fail, the closing line and exit code, and the sanitizer
+# options it reads from the presets.
 # Usage: stepRunner.sh SOURCE_ROOT
 set -u
 root=$1
@@ -21,37 +21,60 @@ expect() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
 
 # The output of a runner (its lines joined by |) and the counts read from it.
 while IFS='~' read -r output wanted; do
-  printf '%s\n' "$output" | tr '|' '\n' >"$work/log"
+  printf '%b\n' "$output" | tr '|' '\n' >"$work/log"
   expect "counts in '$output'" "$(runner_counts "$work/log")" "$wanted"
 done <<'CASES'
-100% tests passed, 0 tests failed out of 42|Total Test time (real) = 3.1 sec~42 passed, 0 failed
-90% tests passed, 2 tests failed out of 20|100% tests passed, 0 tests failed out of 5~23 passed, 2 failed
-99% tests passed, 1 tests failed out of 250|ctest row   250 s  FAILED   249 passed, 1 failed|whole run: 9 s|251 passed, 1 failed~251 passed, 1 failed
-soak: 3 passed, 0 failed~3 passed, 0 failed
-1 passed, 0 failed|later: 7 passed, 2 failed~7 passed, 2 failed
+100% tests passed, 0 tests failed out of 42|Total Test time (real) = 3.1 sec~42 passed, 0 failed, 0 skipped
+90% tests passed, 2 tests failed out of 20|100% tests passed, 0 tests failed out of 5~23 passed, 2 failed, 0 skipped
+99% tests passed, 1 tests failed out of 250|ctest row   250 s  FAILED   249 passed, 1 failed|whole run: 9 s|251 passed, 1 failed~251 passed, 1 failed, 0 skipped
+soak: 3 passed, 0 failed~3 passed, 0 failed, 0 skipped
+1 passed, 0 failed|later: 7 passed, 2 failed~7 passed, 2 failed, 0 skipped
+sanitizers: 40 passed, 1 failed, 3 skipped~40 passed, 1 failed, 3 skipped
+75% tests passed, 1 tests failed out of 4||The following tests did not run:|\t  2 - Music.Case (Skipped)|\t  3 - web.smoke (Skipped)|\t  5 - old (Disabled)||The following tests FAILED:|\t  4 - bad (Failed)~1 passed, 1 failed, 2 skipped
+100% tests passed, 0 tests failed out of 3|The following tests did not run:|\t  1 - a (Skipped)|100% tests passed, 0 tests failed out of 2|The following tests did not run:|\t  7 - b (Skipped)~3 passed, 0 failed, 2 skipped
 [100%] Built target drenchwick|nothing counted here~
 CASES
 
 # Steps: a build that fails, a counted one that fails, a counted one that
-# passes and an uncounted one that passes.
-counted_step() { printf '%s\n' "$1% tests passed, $2 tests failed out of $3"; [ "$2" -eq 0 ]; }
+# passes with a skipped test, and an uncounted one that passes.
+counted_step() {
+  printf '%s\n' "$1% tests passed, $2 tests failed out of $3" "The following tests did not run:"
+  for ((i = 0; i < $4; i++)); do printf '\t%3d - skipped case (Skipped)\n' "$i"; done
+  [ "$2" -eq 0 ]
+}
 (
   step_run "a build" false
   expect "a failed step's status" "$?" 1
-  step_run --counts "tests with a failure" counted_step 50 1 2
-  step_run --counts "tests" counted_step 100 0 10
+  step_run --counts "tests with a failure" counted_step 50 1 2 0
+  step_run --counts "tests" counted_step 100 0 10 1
   step_run "a soak" true
   expect "steps" "$steps_passed passed, $steps_failed failed" "2 passed, 2 failed"
-  expect "counted" "$counted_passed passed, $counted_failed failed" "11 passed, 1 failed"
+  expect "counted" "$counted_passed passed, $counted_failed failed, $counted_skipped skipped" \
+    "10 passed, 1 failed, 1 skipped"
   steps_finish
 ) >"$work/run.txt"
 status=$?
 expect "exit code of a run with failures" "$status" 1
-expect "closing line" "$(tail -n1 "$work/run.txt")" "12 passed, 2 failed"
+expect "closing line" "$(tail -n1 "$work/run.txt")" "11 passed, 2 failed, 1 skipped"
 grep -q '^FAIL' "$work/run.txt" && fail "inside the run: $(grep '^FAIL' "$work/run.txt")"
 grep -qE '^a build +[0-9]+ s  FAILED \(exit code 1\) *$' "$work/run.txt" || fail "no row of the failed build"
-grep -qE '^tests with a failure +[0-9]+ s  FAILED \(exit code 1\) +1 passed, 1 failed$' "$work/run.txt" ||
+grep -qE '^tests with a failure +[0-9]+ s  FAILED \(exit code 1\) +1 passed, 1 failed, 0 skipped$' "$work/run.txt" ||
   fail "no row of the failed tests with their counts"
+grep -qE '^tests +[0-9]+ s  passed +9 passed, 0 failed, 1 skipped$' "$work/run.txt" ||
+  fail "no row of the passing tests with their skipped one"
+# A nested run's closing line carries its skipped cases to the outer run.
+cat >"$work/nested.sh" <<NESTED
+source "$root/tools/steps.sh"
+$(declare -f counted_step)
+step_run --counts inner counted_step 100 0 4 2
+steps_finish
+NESTED
+(
+  step_run --counts "a nested run" bash "$work/nested.sh"
+  expect "skipped through a nested run" "$counted_passed passed, $counted_skipped skipped" \
+    "2 passed, 2 skipped"
+) >"$work/nested.txt"
+grep -q '^FAIL' "$work/nested.txt" && fail "nested: $(grep '^FAIL' "$work/nested.txt")"
 (step_run "all" true && steps_finish) >"$work/passing.txt"
 expect "exit code of a passing run" "$?" 0
 

@@ -7,21 +7,22 @@
 // the two draw the same quads through different rasterisers. The pictures
 // and their difference (amplified) are kept as PPM files for a person to see.
 //
-// Usage: node sameFrame.test.js [FRAME_SITE] [SCREENSHOTS]
-//   FRAME_SITE   build-web/frame-site: the page program and the packed gfx/
-//   SCREENSHOTS  where the pictures go (build-web/screenshots)
-// DESKTOP_FRAME names the dev build's drenchwick-frame.
+// Usage: node sameFrame.test.js [FRAME_SITE] [SCREENSHOTS] [DEV_BUILD]
+//   FRAME_SITE   frame-site/ in the web preset's folder: the page program and the packed gfx/
+//   SCREENSHOTS  where the pictures go (screenshots/ beside it)
+//   DEV_BUILD    the dev preset's build folder (CMakePresets.json says where),
+//                which has tools/replay/drenchwick-frame
 
 const test = require("node:test");
 const assert = require("node:assert");
 const { execFile } = require("child_process");
 const fs = require("fs");
 const path = require("path");
-const { root, screenshots, timeout, serveFolder, withBrowser } = require("./site.js");
+const { root, screenshots, timeout, presetFolder, serveFolder, withBrowser } = require("./site.js");
 
-const site = path.resolve(process.argv[2] || path.join(root, "build-web/frame-site"));
-const desktopFrame =
-  process.env.DESKTOP_FRAME || path.join(root, "build/tools/replay/drenchwick-frame");
+const site = path.resolve(process.argv[2] || path.join(presetFolder("web"), "frame-site"));
+const devBuild = path.resolve(process.argv[4] || presetFolder("dev"));
+const desktopFrame = path.join(devBuild, "tools/replay/drenchwick-frame");
 const recordingPath = path.join(root, "tests/replays/shortRun.input");
 const frame = 200;
 const width = 640;
@@ -49,7 +50,8 @@ function readPpm(file) {
 }
 
 // The desktop's frame, drawn by drenchwick-frame in the dev build folder (it
-// opens ../gfx) under a private Xvfb.
+// opens ../gfx, and the build folder is one level below the root) under a
+// private Xvfb.
 function drawOnDesktop(out) {
   assert.ok(
     fs.existsSync(desktopFrame),
@@ -59,7 +61,7 @@ function drawOnDesktop(out) {
     execFile(
       "bash",
       [path.join(root, "fixtures/with-xserver.sh"), desktopFrame, recordingPath, String(frame), out],
-      { cwd: path.join(root, "build"), timeout },
+      { cwd: devBuild, timeout },
       (error, stdout, stderr) => {
         if (error) reject(new Error(`drenchwick-frame failed: ${error.message}\n${stdout}${stderr}`));
         else resolve(readPpm(out));

@@ -4,15 +4,17 @@
 // context (nothing cached), the cover clicked as soon as it shows, and the
 // time measured inside the page, from the click event's time stamp to the
 // first animation frame at which the program has played a tick. Prints every
-// load and their median; it asserts nothing.
+// load and their median; it asserts nothing. The server, the browser and the
+// site's list of files (site.json) are the browser tests' (tests/web/site.js,
+// with its npm packages), so that the page is timed as it is tested.
 //
-// Usage: node firstFrame.bench.js [SITE] [LOADS]
+// Usage: node bench/firstFrame.bench.js [SITE] [LOADS]
 //   SITE   the folder tools/make-web.sh makes (build-web/site)
 //   LOADS  how many loads (5)
 
-const fs = require("fs");
-const path = require("path");
-const { site, timeout, serveFolder, quietBrowser, softwareWebGL, launch } = require("./site.js");
+const {
+  site, timeout, checkSiteList, serveFolder, quietBrowser, softwareWebGL, launch, collectPageErrors,
+} = require("../tests/web/site.js");
 
 const loads = Number(process.argv[3] || 5);
 
@@ -33,21 +35,17 @@ function watchForFirstFrame() {
 }
 
 async function timeOneLoad(browser, address) {
-  const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
+  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
   try {
     const page = await context.newPage();
-    const problems = [];
-    page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-    page.on("console", (message) => {
-      if (message.type() === "error") problems.push(`console error: ${message.text()}`);
-    });
+    const problems = collectPageErrors(page);
     await page.goto(address);
     await page.locator("#cover").waitFor({ state: "visible", timeout });
     await page.evaluate(watchForFirstFrame);
     await page.click("#cover", { timeout });
     const measured = await page.waitForFunction(() => window.firstFrame, null, { timeout });
     const figure = await measured.jsonValue();
-    if (problems.length) throw new Error(problems.join("\n"));
+    problems.assertNone();
     return figure;
   } finally {
     await context.close();
@@ -55,10 +53,8 @@ async function timeOneLoad(browser, address) {
 }
 
 async function main() {
-  for (const file of ["index.html", "drenchwick.js", "drenchwick.wasm", "drenchwick.data"])
-    if (!fs.existsSync(path.join(site, file)))
-      throw new Error(`${file} is missing in ${site}: run tools/make-web.sh`);
-  if (!(loads >= 1)) throw new Error("usage: node firstFrame.bench.js [SITE] [LOADS]");
+  checkSiteList(site);
+  if (!(loads >= 1)) throw new Error("usage: node bench/firstFrame.bench.js [SITE] [LOADS]");
   const { server, address } = await serveFolder(site);
   const browser = await launch([...softwareWebGL, ...quietBrowser]);
   try {
