@@ -1,6 +1,7 @@
 #include "shell/platform.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -25,5 +26,7 @@ void startDetachedThread(void (*fn)(void*), void* argument) {
 }
 
 void useParentConsole() {}
+
+void setEnvironmentDefault(const char* name, const char* value) { setenv(name, value, 0); }
 
 } // namespace platform

@@ -19,4 +19,8 @@ void startDetachedThread(void (*fn)(void*), void* argument);
 // Call it first thing in main. Nothing to do on POSIX systems.
 void useParentConsole();
 
+// Sets an environment variable for this process and the libraries it loads,
+// unless it is set already (a player's or a test's own choice wins).
+void setEnvironmentDefault(const char* name, const char* value);
+
 } // namespace platform

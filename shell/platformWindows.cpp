@@ -1,6 +1,7 @@
 #include "shell/platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <windows.h>
 
@@ -54,6 +55,15 @@ void useParentConsole() {
         std::freopen("CONOUT$", "w", stdout);
     if (!errors)
         std::freopen("CONOUT$", "w", stderr);
+}
+
+void setEnvironmentDefault(const char* name, const char* value) {
+    if (std::getenv(name) != nullptr)
+        return;
+    // The C runtime's copy (getenv in the DLLs built against it) and the
+    // process's own (GetEnvironmentVariable) are kept apart on Windows.
+    _putenv_s(name, value);
+    SetEnvironmentVariableA(name, value);
 }
 
 } // namespace platform
