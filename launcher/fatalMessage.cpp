@@ -94,3 +94,22 @@ std::string fatalMessage(int exitCode, const GameOutput& output, const std::stri
     }
     return text;
 }
+
+std::string unwrapParagraphs(const std::string& message) {
+    std::string text;
+    std::size_t start = 0;
+    bool previousJoins = false;
+    while (start <= message.size()) {
+        std::size_t end = message.find('\n', start);
+        if (end == std::string::npos)
+            end = message.size();
+        const std::string line = message.substr(start, end - start);
+        const bool joins = !line.empty() && line[0] != ' ';
+        if (start > 0)
+            text += previousJoins && joins ? " " : "\n";
+        text += line;
+        previousJoins = joins;
+        start = end + 1;
+    }
+    return text;
+}

@@ -78,3 +78,8 @@ int runGame(const std::string& program, const std::vector<std::string>& argument
 // The text that tells the player why the game stopped with exitCode (not 0) and,
 // where it is known, what to do about it. logPath names the game's Log.txt.
 std::string fatalMessage(int exitCode, const GameOutput& output, const std::string& logPath);
+
+// The message as a message window shows it: a window wraps its own lines, so
+// the console's line breaks inside a paragraph become spaces. Blank lines and
+// indented lines (a command, an error line) stay as they are.
+std::string unwrapParagraphs(const std::string& message);

@@ -47,7 +47,8 @@ std::string launcherPath() {
 void tellPlayer(const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
-    MessageBoxW(nullptr, wide(message).c_str(), L"Drenchwick", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, wide(unwrapParagraphs(message)).c_str(), L"Drenchwick",
+                MB_OK | MB_ICONERROR);
 }
 
 } // namespace

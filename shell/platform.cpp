@@ -27,6 +27,8 @@ void startDetachedThread(void (*fn)(void*), void* argument) {
 
 void useParentConsole() {}
 
-void setEnvironmentDefault(const char* name, const char* value) { setenv(name, value, 0); }
+void setEnvironmentDefault(const char* name, const char* value) {
+    setenv(name, value, 0);
+}
 
 } // namespace platform

@@ -6,8 +6,8 @@
 # under the thread sanitizer; then the browser version (tools/make-web.sh) with
 # the recorded runs under Node.js and the page in Chromium (and, outside the
 # fresh root, in Firefox and WebKit); then the Windows program, cross-built
-# with MinGW-w64, its tests and downloads under Wine (tools/make-windows.sh,
-# ctest --preset windows); last, the whole set-up again on a fresh Debian 12
+# with MinGW-w64, and its downloads (tools/make-windows.sh), with its tests
+# under Wine outside the fresh root (ctest --preset windows); last, the whole set-up again on a fresh Debian 12
 # root (tools/fresh-machine.sh). Every part runs even when an earlier one
 # fails, and a part passes exactly when its command exits with 0. The summary
 # (tools/steps.sh) gives each part's time and result with the counts its
@@ -29,9 +29,13 @@ source "$root/tools/steps.sh"
 
 build_dev() { cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jobs"; }
 # The Windows program: its two downloads, then its tests under Wine (the unit
-# cases, the pads, the recorded runs, the downloads in a real window).
+# cases, the pads, the recorded runs, the downloads in a real window). The
+# fresh root makes the downloads, which proves the install steps; the cases
+# under Wine run once, outside it.
 test_windows() {
-  "$root/tools/make-windows.sh" && cmake --build --preset windows -j"$jobs" &&
+  "$root/tools/make-windows.sh" || return 1
+  [ -z "${DRENCHWICK_IN_FRESH_ROOT:-}" ] || return 0
+  "$root/tools/install-deps.sh" wine && cmake --build --preset windows -j"$jobs" &&
     ctest --preset windows -j"$jobs"
 }
 # Inside the fresh root the page's smoke and error cases prove the install

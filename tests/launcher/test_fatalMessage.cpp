@@ -86,4 +86,25 @@ TEST(FatalMessage, withNoOutputAtAllSaysSo) {
               "Drenchwick stopped with exit code 1. It wrote no error output.");
 }
 
+TEST(FatalMessage, aMessageWindowGetsWholeParagraphs) {
+    const struct {
+        const char* console;
+        const char* window;
+    } cases[] = {
+        {"A data file is missing. Unpack the\ndownload again.",
+         "A data file is missing. Unpack the download again."},
+        {"stopped:\n\n    GE.error: x\n\nNo sound. Start\n\"no sound\":\n\n    Drenchwick.exe "
+         "--silent",
+         "stopped:\n\n    GE.error: x\n\nNo sound. Start \"no sound\":\n\n    Drenchwick.exe "
+         "--silent"},
+        {"one line", "one line"},
+        {"", ""},
+        {"ends with a break\n", "ends with a break\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.console);
+        EXPECT_EQ(unwrapParagraphs(c.console), c.window);
+    }
+}
+
 } // namespace

@@ -10,10 +10,13 @@
 . "$(dirname "$0")/../e2e/lib.sh"
 . "$(dirname "$0")/../e2e/screens.sh"
 
-# Wine's own processes of a prefix end with its last program; a prefix made
-# for a case goes with the case's folder.
+# The zip's cases share a prefix of their own, apart from the unit tests'
+# (build-windows/wine, used without a display, maybe at the same time). Wine's
+# server and desktop of a prefix outlive the case's X server unless killed:
+# the next case's programs would then wait on a display that is gone.
+export WINEPREFIX=${WINEPREFIX:-$BUILD/wine-downloads}
 cleanup_wine() {
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+  wineserver -k 2>/dev/null
   cleanup
 }
 trap cleanup_wine EXIT
@@ -28,10 +31,11 @@ unpack_zip() {
 
 # start_launcher [ENV=VALUE...]: Drenchwick.exe of FOLDER, started from the
 # run folder (not its own) with its output in $RUN/run; lib.sh's checks read
-# stdout.txt and stderr.txt there.
+# stdout.txt and stderr.txt there. GAME_PID is the launcher's, with its exit code.
 start_launcher() {
-  (cd "$RUN/run" && exec env "$@" "$SOURCE/tools/wine.sh" "$FOLDER/Drenchwick.exe" \
-    >stdout.txt 2>stderr.txt) &
+  # Windows ends its console lines with CR LF; the checks read lines.
+  (set -o pipefail && cd "$RUN/run" &&
+    env "$@" "$SOURCE/tools/wine.sh" "$FOLDER/Drenchwick.exe" 2>stderr.txt | tr -d '\r' >stdout.txt) &
   GAME_PID=$!
 }
 
@@ -55,18 +59,23 @@ screenshot() {
 }
 
 # like_title SHOT: the picture is docs/title.png within 2 per channel on every
-# pixel below the frame-rate read-out (its first 16 rows).
+# pixel below the frame-rate read-out (its first 20 rows: the digits reach row 17).
 like_title() {
   local peak
-  convert "$1" -crop 640x464+0+16 +repage "$RUN/shot.png" &&
-    convert "$SOURCE/docs/title.png" -crop 640x464+0+16 +repage "$RUN/title.png" || return 1
+  convert "$1" -crop 640x460+0+20 +repage "$RUN/shot.png" &&
+    convert "$SOURCE/docs/title.png" -crop 640x460+0+20 +repage "$RUN/title.png" || return 1
   # "PEAK (FRACTION)"; anything else (an error) is no match.
   peak=$(compare -metric PAE "$RUN/shot.png" "$RUN/title.png" null: 2>&1 |
     sed -n 's/^[0-9.e+-]* (\([0-9.e+-]*\))$/\1/p')
   [ -n "$peak" ] && awk -v p="$peak" 'BEGIN { exit !(p * 255 <= 2) }'
 }
 
-message_window() { x_window_named Drenchwick; }
+# Wine keeps hidden windows of the same title: the one shown.
+message_window() {
+  local id
+  id=$(xdotool search --onlyvisible --name '^Drenchwick$' 2>/dev/null | head -n1)
+  [ -n "$id" ] && echo "$id"
+}
 
 # expect_message NAME LINE: the launcher's message window shows (its
 # screenshot kept as NAME), names LINE, what to do and where Log.txt is on
@@ -75,6 +84,7 @@ expect_message() {
   wait_until 120 message_window || fail "no window titled \"Drenchwick\" appeared"
   WINDOW=$(message_window)
   [ "$WINDOW" != "$(game_window)" ] || fail "the message is the game's own window"
+  mkdir -p "$ARTEFACTS"
   timeout 30 import -window "$WINDOW" "$ARTEFACTS/$1.png" </dev/null 2>/dev/null ||
     fail "no screenshot of the message window"
   dark=$(convert "$ARTEFACTS/$1.png" -colorspace Gray -threshold 30% -format '%[fx:int(w*h*(1-mean)+0.5)]' info:)
