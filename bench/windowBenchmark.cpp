@@ -17,6 +17,7 @@
 #include "input/InputEngineFLTK13.h"
 #include "shell/DrawingWindow.h"
 #include "shell/GameHost.h"
+#include "shell/platform.h"
 #include "sound/ZSoundEngineOpenAL.h"
 
 #include <GL/gl.h>
@@ -184,7 +185,7 @@ int main(int argc, char** argv) {
     const FrameTimingOptions options = frameTimingOptionsOrExit(argc, argv, usage);
     const int frameCount = options.frames > 0 ? options.frames : 300;
     // No sound card is needed to measure: OpenAL Soft's null backend plays into nothing.
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    platform::setEnvironmentDefault("ALSOFT_DRIVERS", "null");
 
     DrawingWindow window("Drenchwick window bench");
     Engines engines;

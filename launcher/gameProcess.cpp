@@ -11,35 +11,6 @@
 
 namespace {
 
-// A line longer than this is kept only up to here: enough to explain an error,
-// and a stream without newlines cannot fill the memory.
-constexpr std::size_t longestLine = 4096;
-
-template <typename TakeLine>
-void takeLines(std::string& partial, const char* bytes, std::size_t count, TakeLine takeLine) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (bytes[i] == '\n') {
-            takeLine(partial);
-            partial.clear();
-        } else if (partial.size() < longestLine) {
-            partial += bytes[i];
-        }
-    }
-}
-
-void takeOutputLine(GameOutput& output, const std::string& line) {
-    if (line.find(".error:") != std::string::npos) {
-        output.lastErrorLine = line;
-    }
-}
-
-void takeErrorLine(GameOutput& output, const std::string& line) {
-    output.errorTail.push_back(line);
-    if (output.errorTail.size() > errorTailLines) {
-        output.errorTail.pop_front();
-    }
-}
-
 void writeAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = write(fd, bytes, count);
@@ -79,27 +50,6 @@ void writeAll(int fd, const char* bytes, std::size_t count) {
 }
 
 } // namespace
-
-void takeOutput(GameOutput& output, const char* bytes, std::size_t count) {
-    takeLines(output.partialOutputLine, bytes, count,
-              [&output](const std::string& line) { takeOutputLine(output, line); });
-}
-
-void takeErrorOutput(GameOutput& output, const char* bytes, std::size_t count) {
-    takeLines(output.partialErrorLine, bytes, count,
-              [&output](const std::string& line) { takeErrorLine(output, line); });
-}
-
-void finishOutput(GameOutput& output) {
-    if (!output.partialOutputLine.empty()) {
-        takeOutputLine(output, output.partialOutputLine);
-        output.partialOutputLine.clear();
-    }
-    if (!output.partialErrorLine.empty()) {
-        takeErrorLine(output, output.partialErrorLine);
-        output.partialErrorLine.clear();
-    }
-}
 
 int runGame(const std::string& program, const std::vector<std::string>& arguments,
             const std::string& workingFolder, GameOutput& output, int outFd, int errFd,

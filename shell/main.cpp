@@ -7,6 +7,7 @@
 #include <FL/Fl.H>
 
 int main(int argc, char** argv) {
+    platform::useParentConsole();
     GameHost::printBanner();
 
     int x, y;

@@ -1,6 +1,7 @@
 #include "shell/platform.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -22,6 +23,12 @@ void sleepOneMillisecond() {
 
 void startDetachedThread(void (*fn)(void*), void* argument) {
     std::thread(fn, argument).detach();
+}
+
+void useParentConsole() {}
+
+void setEnvironmentDefault(const char* name, const char* value) {
+    setenv(name, value, 0);
 }
 
 } // namespace platform

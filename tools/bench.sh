@@ -20,9 +20,13 @@
 #   7. the site's files and their gzip-compressed sizes (tools/site-sizes.sh);
 #   8. the page from a plain static server: the bytes of a first visit over
 #      the wire, and the time to a playable title on a 1.6 Mbit/s link, first
-#      visit, second visit online and offline (bench/loading.bench.js).
-# Usage: tools/bench.sh   (the `bench` preset, build-bench, and the `web`
-# preset, build-web, through tools/make-web.sh; BENCH_FILTER=REGEX to pass a
+#      visit, second visit online and offline (bench/loading.bench.js);
+#   9. the Windows program's window benchmark and pacing under Wine in the
+#      same Xvfb (the `windows` preset, build-windows), beside the Linux
+#      build's pacing.
+# Usage: tools/bench.sh   (the `bench` preset, build-bench, the `web`
+# preset, build-web, through tools/make-web.sh, and the `windows` preset,
+# build-windows; BENCH_FILTER=REGEX to pass a
 # filter to drenchwick-bench, BENCH_LAUNCHES=N for part 3, default 7,
 # BENCH_PAGE_LOADS=N for part 6, default 5)
 #        tools/bench.sh --list   names every benchmark program and what it times
@@ -39,9 +43,14 @@ pageLoads=${BENCH_PAGE_LOADS:-5}
 
 "$root/tools/install-deps.sh" test
 "$root/tools/install-deps.sh" web
+"$root/tools/install-deps.sh" windows
+"$root/tools/install-deps.sh" wine
 cd "$root"
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j"$(nproc)" >/dev/null
+# The Windows programs (the libraries come from their cache after the first run).
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$(nproc)" --target drenchwick-window-bench drenchwick-pacing-bench >/dev/null
 # The browser version, site and frame loop, after the native build: one heavy
 # build at a time. Its log is shown only when it fails.
 webLog="$(mktemp)"
@@ -129,3 +138,13 @@ tools/site-sizes.sh build-web/site
 echo
 echo "== 8. the page from a plain static server: bytes over the wire, time to the title on a slow link"
 node bench/loading.bench.js build-web/site
+
+echo
+echo "== 9. the Windows program under Wine $(wine --version) (the windows preset), beside the Linux build"
+echo "-- pacing: the frame thread's ticks on each system's clock and sleep, nothing drawn"
+echo "Linux:   $("$build/bench/drenchwick-pacing-bench" 3)"
+echo "Windows: $(tools/wine.sh build-windows/bench/drenchwick-pacing-bench.exe 3 | tr -d '\r')"
+echo "-- drenchwick-window-bench.exe in a real window (Wine's OpenGL over Mesa's software OpenGL)"
+# From the build folder, one level below the root, as the game: ../gfx.
+(cd build-windows && ALSOFT_DRIVERS=null ../tools/wine.sh bench/drenchwick-window-bench.exe |
+  tr -d '\r' | grep -v '\.message: ')

@@ -7,7 +7,8 @@
 #   2. the README's play command as the README writes it, under an Xvfb, with
 #      ALSOFT_DRIVERS=null as the README says for machines without a sound
 #      card: the window appears, Escape ends it with "goodbye" and exit code 0
-#   3. the README's test command as written: exit code 0
+#   3. the README's test command as written: exit code 0 (the Windows
+#      libraries built outside earlier in the run are lent to it)
 #   4. the Debian package, made there by tools/make-deb.sh, installed and
 #      checked in a second bare root (tests/package/checkInstalled.sh)
 # Needs root, or sudo. Prints "fresh machine: passed" or "... failed" last.
@@ -16,7 +17,7 @@ source_root="$(cd "$(dirname "$0")/.." && pwd)"
 
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null; then
-    exec sudo --preserve-env=DRENCHWICK_FRESH_ROOT_CACHE bash "$0" "$@"
+    exec sudo --preserve-env=DRENCHWICK_FRESH_ROOT_CACHE,DRENCHWICK_WINDOWS_LIBS bash "$0" "$@"
   fi
   echo "The fresh-machine check makes a Debian root and works inside it with chroot,"
   echo "which needs root or sudo; this user has neither."
@@ -61,9 +62,18 @@ read_readme_commands() {
 machine=$work/machine
 project=/root/drenchwick
 
+# The Windows program's libraries take many minutes to build from source:
+# the root uses the ones this machine built earlier in the same run (the
+# cache folder is keyed by versions, build steps and compilers, so the root's
+# own compilers must match them), and builds them itself when there are none.
+windows_libs=${DRENCHWICK_WINDOWS_LIBS:-/var/tmp/drenchwick-windows-libs}
 make_machine() {
   fresh_root_make "$machine" &&
-    bash "$source_root/tools/copy-tree.sh" "$source_root" "$machine$project"
+    bash "$source_root/tools/copy-tree.sh" "$source_root" "$machine$project" || return 1
+  if [ -d "$windows_libs" ]; then
+    mkdir -p "$machine/var/tmp/drenchwick-windows-libs" &&
+      mount --bind "$windows_libs" "$machine/var/tmp/drenchwick-windows-libs"
+  fi
 }
 
 install_window_tools() {

@@ -5,8 +5,10 @@
 # the bitmap decoder and the music stream, and the real-window tests again
 # under the thread sanitizer; then the browser version (tools/make-web.sh) with
 # the recorded runs under Node.js and the page in Chromium (and, outside the
-# fresh root, in Firefox and WebKit); last, the whole set-up again on a fresh
-# Debian 12 root (tools/fresh-machine.sh). Every part runs even when an earlier one
+# fresh root, in Firefox and WebKit); then the Windows program, cross-built
+# with MinGW-w64, and its downloads (tools/make-windows.sh), with its tests
+# under Wine outside the fresh root (ctest --preset windows); last, the whole set-up again on a fresh Debian 12
+# root (tools/fresh-machine.sh). Every part runs even when an earlier one
 # fails, and a part passes exactly when its command exits with 0. The summary
 # (tools/steps.sh) gives each part's time and result with the counts its
 # runners printed (ctest's "tests failed out of" and its skipped tests, the
@@ -26,6 +28,16 @@ jobs=$(nproc)
 source "$root/tools/steps.sh"
 
 build_dev() { cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jobs"; }
+# The Windows program: its two downloads, then its tests under Wine (the unit
+# cases, the pads, the recorded runs, the downloads in a real window). The
+# fresh root makes the downloads, which proves the install steps; the cases
+# under Wine run once, outside it.
+test_windows() {
+  "$root/tools/make-windows.sh" || return 1
+  [ -z "${DRENCHWICK_IN_FRESH_ROOT:-}" ] || return 0
+  "$root/tools/install-deps.sh" wine && cmake --build --preset windows -j"$jobs" &&
+    ctest --preset windows -j"$jobs"
+}
 # Inside the fresh root the page's smoke and error cases prove the install
 # steps; the other browser cases (labelled web-full) run once, outside it.
 test_web() {
@@ -43,6 +55,7 @@ step_run --counts "fuzzing the bitmap decoder and the music stream" "$root/tools
 step_run --counts "thread sanitizer, the e2e tests" "$root/tools/tsan.sh"
 step_run "browser version (web preset, build-web/)" "$root/tools/make-web.sh"
 step_run --counts "browser: recorded runs under Node.js, the page" test_web
+step_run --counts "Windows program under Wine (windows preset, build-windows/)" test_windows
 # The fresh root runs this very command inside; its own totals stay inside it.
 if [ -z "${DRENCHWICK_IN_FRESH_ROOT:-}" ]; then
   step_run "fresh Debian 12 machine" "$root/tools/fresh-machine.sh"

@@ -1,6 +1,6 @@
 # Runs BENCHMARK with each command line below, none of which it can take: each
 # must end with exit code 2 and the usage on standard error, having printed no
-# figure.
+# figure. EMULATOR, when given, runs it (Wine, for the Windows build).
 if(NOT DEFINED BENCHMARK)
   message(FATAL_ERROR "refusesBadOptions.cmake needs -DBENCHMARK=...")
 endif()
@@ -22,7 +22,7 @@ set(failures "")
 foreach(line IN LISTS refused)
   separate_arguments(arguments UNIX_COMMAND "${line}")
   execute_process(
-    COMMAND ${BENCHMARK} ${arguments}
+    COMMAND ${EMULATOR} ${BENCHMARK} ${arguments}
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors
     RESULT_VARIABLE result

@@ -152,7 +152,12 @@ TEST_F(BitmapFile, RefusesFilesItCannotReadWithTheTextToLog) {
         EXPECT_EQ(ge::decodeBitmap(c.bytes.data(), c.bytes.size()).error, unknown);
     }
     EXPECT_EQ(ge::readBitmapFile("Null", "missing.bmp").error, "Cannot open texture file");
+    // A folder: POSIX opens it and reads nothing, Windows will not open it.
+#ifdef _WIN32
+    EXPECT_EQ(ge::readBitmapFile("Auto", ".").error, "Cannot open texture file");
+#else
     EXPECT_EQ(ge::readBitmapFile("Auto", ".").error, unknown);
+#endif
 }
 
 TEST_F(BitmapFile, RefusesAMaskThatIsMissingOrDoesNotCoverTheImage) {

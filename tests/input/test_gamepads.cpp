@@ -267,11 +267,14 @@ TEST_F(Gamepads, StartsTheControllersAloneAndLeavesTheSignalsToTheGame) {
     EXPECT_TRUE(pads.started);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), Uint32(SDL_INIT_GAMECONTROLLER));
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_HAPTIC), 0u);
+#ifndef _WIN32
+    // POSIX's signals; SDL takes none on Windows.
     for (int signal : {SIGINT, SIGTERM}) {
         struct sigaction action;
         sigaction(signal, nullptr, &action);
         EXPECT_EQ(action.sa_handler, SIG_DFL) << "SDL took signal " << signal;
     }
+#endif
     EXPECT_FALSE(SDL_GetHintBoolean(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, SDL_TRUE))
         << "buttons must be named by position";
 }

@@ -7,8 +7,13 @@
 namespace {
 
 const char* const logPath = "/home/ann/.local/state/drenchwick/game/Log.txt";
+#ifdef _WIN32
+const char* const nullOutput = "Drenchwick.exe --silent";
+const char* const reinstall = "or run the installer again";
+#else
 const char* const nullOutput = "ALSOFT_DRIVERS=null drenchwick";
 const char* const reinstall = "sudo apt install --reinstall drenchwick";
+#endif
 
 struct LoggedErrorCase {
     const char* name;
@@ -66,6 +71,7 @@ TEST(FatalMessage, withoutAnErrorLineShowsTheEndOfTheErrorOutput) {
                        "\n    Xlib:  extension \"GLX\" missing\n    Can't open display: :9");
 }
 
+#ifndef _WIN32
 TEST(FatalMessage, aCrashNamesTheSignal) {
     GameOutput output;
     output.errorTail = {"free(): double free detected"};
@@ -73,10 +79,32 @@ TEST(FatalMessage, aCrashNamesTheSignal) {
     EXPECT_NE(message.find("signal 6 (Aborted)"), std::string::npos) << message;
     EXPECT_NE(message.find("double free"), std::string::npos) << message;
 }
+#endif
 
 TEST(FatalMessage, withNoOutputAtAllSaysSo) {
     EXPECT_EQ(fatalMessage(1, GameOutput{}, logPath),
               "Drenchwick stopped with exit code 1. It wrote no error output.");
+}
+
+TEST(FatalMessage, aMessageWindowGetsWholeParagraphs) {
+    const struct {
+        const char* console;
+        const char* window;
+    } cases[] = {
+        {"A data file is missing. Unpack the\ndownload again.",
+         "A data file is missing. Unpack the download again."},
+        {"stopped:\n\n    GE.error: x\n\nNo sound. Start\n\"no sound\":\n\n    Drenchwick.exe "
+         "--silent",
+         "stopped:\n\n    GE.error: x\n\nNo sound. Start \"no sound\":\n\n    Drenchwick.exe "
+         "--silent"},
+        {"one line", "one line"},
+        {"", ""},
+        {"ends with a break\n", "ends with a break\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.console);
+        EXPECT_EQ(unwrapParagraphs(c.console), c.window);
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@ execute_process(
   OUTPUT_VARIABLE actual
   ERROR_VARIABLE errors
   RESULT_VARIABLE result)
+# A Windows program's text mode ends its lines with "\r\n".
+string(REPLACE "\r" "" actual "${actual}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "drenchwick-replay failed (${result}) on ${RECORDING}:\n${errors}")
 endif()

@@ -19,6 +19,8 @@ foreach(mode indexed linear)
     OUTPUT_VARIABLE ${mode}
     ERROR_VARIABLE errors
     RESULT_VARIABLE result)
+  # A Windows program's text mode ends its lines with "\r\n".
+  string(REPLACE "\r" "" ${mode} "${${mode}}")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "drenchwick-replay ${switch} failed (${result}) on ${RECORDING}:\n${errors}")
   endif()

@@ -246,8 +246,13 @@ TEST(MusicStreamFailures, FilesWithoutAudioAreRefusedAndEndTheProgramInsteadOfWa
          "SE.error: No audio in long-text.mp3\n"},
         {"missing.mp3", "", false, "Cannot open missing.mp3",
          "SE.error: Cannot open missing.mp3\n"},
+#ifdef _WIN32
+        // Windows' C library does not open a folder.
+        {".", "", false, "Cannot open .", "SE.error: Cannot open \\.\n"},
+#else
         // A folder opens but never reads.
         {".", "", false, "No audio in .", "SE.error: No audio in \\.\n"},
+#endif
     };
     ZSoundEngineOpenAL reporting;
     for (const auto& c : cases) {

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         }
     }
     if (listing || sources.empty()) {
-        std::fprintf(stderr, "%s: no .image sources found\n", artDir.c_str());
+        std::fprintf(stderr, "%s: no .image sources found\n", artDir.string().c_str());
         return 1;
     }
     std::sort(sources.begin(), sources.end());
@@ -96,10 +96,10 @@ int main(int argc, char** argv) {
         }
         const fs::path output = outDir / source.stem().concat(".bmp");
         if (!writeBmp(canvas, output.string())) {
-            std::fprintf(stderr, "%s: cannot write the file\n", output.c_str());
+            std::fprintf(stderr, "%s: cannot write the file\n", output.string().c_str());
             return 1;
         }
-        std::printf("%s: %d x %d\n", output.c_str(), canvas.width, canvas.height);
+        std::printf("%s: %d x %d\n", output.string().c_str(), canvas.width, canvas.height);
     }
     return 0;
 }
