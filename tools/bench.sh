@@ -44,7 +44,6 @@ pageLoads=${BENCH_PAGE_LOADS:-5}
 "$root/tools/install-deps.sh" test
 "$root/tools/install-deps.sh" web
 "$root/tools/install-deps.sh" windows
-"$root/tools/install-deps.sh" wine
 cd "$root"
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j"$(nproc)" >/dev/null

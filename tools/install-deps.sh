@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Drenchwick needs, and nothing when they are
-# all there already. Usage: tools/install-deps.sh play|test|package|web|engines|windows|wine
+# all there already. Usage: tools/install-deps.sh play|test|package|web|engines|windows
 set -euo pipefail
 
 play_packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libgl1-mesa-dri
@@ -23,30 +23,28 @@ web_packages=(cmake make emscripten dpkg-dev debian-archive-keyring bzip2 python
 engines_packages=(firefox-esr pulseaudio webkit2gtk-driver xvfb)
 
 # The Windows program: Debian's MinGW-w64 compilers with POSIX threads (the
-# default thread model lacks std::thread), NSIS for the installer and zip for
-# the download; dpkg-dev, the archive keyring, bzip2 and xz-utils fetch and
-# unpack the libraries' source packages (tools/build-windows-libs.sh), make
-# builds libmpg123; ImageMagick packs the icon.
+# default thread model lacks std::thread), Wine to run the build's own image
+# tool (it draws the icon) and the tests, NSIS for the installer, zip and
+# unzip for the download; dpkg-dev, the archive keyring, bzip2 and xz-utils
+# fetch and unpack the libraries' source packages
+# (tools/build-windows-libs.sh), make builds libmpg123; ImageMagick packs the
+# icon.
 windows_packages=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  binutils-mingw-w64-x86-64 nsis zip dpkg-dev debian-archive-keyring bzip2 xz-utils
-  imagemagick)
-# Running it: Wine (64-bit programs need only wine64), and unzip for the tests
-# that unpack the download as a player does.
-wine_packages=(wine wine64 unzip)
+  binutils-mingw-w64-x86-64 wine wine64 nsis zip unzip dpkg-dev debian-archive-keyring bzip2
+  xz-utils imagemagick)
 
 case "${1:-}" in
 play) wanted=("${play_packages[@]}") ;;
 test) wanted=("${play_packages[@]}" "${test_packages[@]}") ;;
 package) wanted=("${play_packages[@]}" "${package_packages[@]}") ;;
 windows) wanted=("${windows_packages[@]}") ;;
-wine) wanted=("${wine_packages[@]}") ;;
 web)
   wanted=("${web_packages[@]}")
   command -v npm >/dev/null || wanted+=(npm)
   ;;
 engines) wanted=("${engines_packages[@]}") ;;
 *)
-  echo "usage: $0 play|test|package|web|engines|windows|wine" >&2
+  echo "usage: $0 play|test|package|web|engines|windows" >&2
   exit 2
   ;;
 esac

@@ -35,8 +35,7 @@ build_dev() { cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jo
 test_windows() {
   "$root/tools/make-windows.sh" || return 1
   [ -z "${DRENCHWICK_IN_FRESH_ROOT:-}" ] || return 0
-  "$root/tools/install-deps.sh" wine && cmake --build --preset windows -j"$jobs" &&
-    ctest --preset windows -j"$jobs"
+  cmake --build --preset windows -j"$jobs" && ctest --preset windows -j"$jobs"
 }
 # Inside the fresh root the page's smoke and error cases prove the install
 # steps; the other browser cases (labelled web-full) run once, outside it.
