@@ -9,23 +9,14 @@
 
 const test = require("node:test");
 const assert = require("node:assert");
-const fs = require("fs");
 const path = require("path");
 const {
-  site, screenshots, timeout, serveFolder, withBrowser, collectPageErrors, countPixels, lit,
+  screenshots, timeout, serveSiteForCases, withBrowser, collectPageErrors, countPixels, lit,
   waitForPicture,
 } = require("./site.js");
 
-let server;
-let address;
-
-test.before(async () => {
-  assert.ok(fs.existsSync(path.join(site, "index.html")), `the site is missing in ${site}: run tools/make-web.sh`);
-  fs.mkdirSync(screenshots, { recursive: true });
-  ({ server, address } = await serveFolder(site));
-});
-
-test.after(() => server && server.close());
+// The site served for these cases, its list of files checked first.
+const served = serveSiteForCases();
 
 // The element with the focus: its id or text, whether the browser shows the
 // focus there (:focus-visible) and the outline it draws.
@@ -45,7 +36,7 @@ test("the keyboard alone: a named picture, a visible focus on every stop, the en
   const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
   const page = await context.newPage();
   const problems = collectPageErrors(page);
-  await page.goto(address);
+  await page.goto(served.address);
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout });
   const game = page.getByRole("application", { name: "Drenchwick, the game" });
   assert.strictEqual(await game.count(), 1, "the canvas has no name");
@@ -89,7 +80,7 @@ test("the error panel is a dialog, named by its heading, with the focus on Reloa
   const page = await context.newPage();
   // The game's data does not arrive: the page cannot start it.
   await page.route(/\/drenchwick\.data(\.gz)?$/, (route) => route.fulfill({ status: 404, body: "" }));
-  await page.goto(address);
+  await page.goto(served.address);
   const failed = page.getByRole("dialog", { name: "The game cannot start." });
   await failed.waitFor({ state: "visible", timeout });
   assert.strictEqual(await failed.getAttribute("aria-modal"), "true");

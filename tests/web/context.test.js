@@ -10,22 +10,14 @@
 
 const test = require("node:test");
 const assert = require("node:assert");
-const fs = require("fs");
 const path = require("path");
 const {
-  site, screenshots, timeout, serveFolder, withBrowser, canvasPicture, countPixels, differingPixels,
+  screenshots, timeout, serveSiteForCases, withBrowser, canvasPicture, countPixels, differingPixels,
   waitForPicture, afterTicks, isDesktopTitle,
 } = require("./site.js");
 
-let server;
-let address;
-
-test.before(async () => {
-  fs.mkdirSync(screenshots, { recursive: true });
-  ({ server, address } = await serveFolder(site));
-});
-
-test.after(() => server && server.close());
+// The site served for these cases, its list of files checked first.
+const served = serveSiteForCases();
 
 const lit = (r, g, b) => r + g + b > 60;
 
@@ -35,7 +27,7 @@ async function openTitle(browser, shot) {
   const page = await browser.newPage({ viewport: { width: 900, height: 600 } });
   const pageErrors = [];
   page.on("pageerror", (error) => pageErrors.push(error.message));
-  await page.goto(address);
+  await page.goto(served.address);
   await page.click("#cover");
   const title = await waitForPicture(page, shot, isDesktopTitle(), "the title screen");
   return { page, pageErrors, title };

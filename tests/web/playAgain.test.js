@@ -11,22 +11,14 @@
 
 const test = require("node:test");
 const assert = require("node:assert");
-const fs = require("fs");
 const path = require("path");
 const {
-  site, screenshots, timeout, serveFolder, withBrowser, waitForPicture, afterTicks,
+  screenshots, timeout, serveSiteForCases, withBrowser, waitForPicture, afterTicks,
   isDesktopTitle,
 } = require("./site.js");
 
-let server;
-let address;
-
-test.before(async () => {
-  fs.mkdirSync(screenshots, { recursive: true });
-  ({ server, address } = await serveFolder(site));
-});
-
-test.after(() => server && server.close());
+// The site served for these cases, its list of files checked first.
+const served = serveSiteForCases();
 
 // In the page before its scripts: counts the AudioContexts made and closed,
 // and keeps every distinct WebGL context that a canvas hands out.
@@ -97,7 +89,7 @@ test("Play again three times: the title each time, one AudioContext and one WebG
   page.on("console", (message) => lines.push(message.text()));
   page.on("request", (request) => fetched.push(new URL(request.url()).pathname));
   await page.addInitScript(countContexts);
-  await page.goto(address);
+  await page.goto(served.address);
   await page.evaluate(() => { window.samePage = true; });
   const cdp = await context.newCDPSession(page);
   await cdp.send("HeapProfiler.enable");

@@ -22,11 +22,10 @@
 
 const test = require("node:test");
 const assert = require("node:assert");
-const fs = require("fs");
 const path = require("path");
 const { decodePng } = require("./png.js");
 const {
-  site, screenshots, timeout, serveFolder, withBrowser, quietBrowser, softwareWebGL, desktopTitle,
+  screenshots, timeout, serveSiteForCases, withBrowser, quietBrowser, softwareWebGL, desktopTitle,
   canvasPicture, differingPixels, waitForPicture, openGame,
 } = require("./site.js");
 
@@ -190,16 +189,8 @@ async function checkPicture(page, measured, area, shot, reference) {
     (expected.exact ? `whole multiple ${expected.multiple}` : `sharp-bilinear from ${expected.multiple}`);
 }
 
-let server;
-let address;
-
-test.before(async () => {
-  assert.ok(fs.existsSync(path.join(site, "index.html")), `the site is missing in ${site}: run tools/make-web.sh`);
-  fs.mkdirSync(screenshots, { recursive: true });
-  ({ server, address } = await serveFolder(site));
-});
-
-test.after(() => server && server.close());
+// The site served for these cases, its list of files checked first.
+const served = serveSiteForCases();
 
 const laptops = [
   { width: 1280, height: 800, ratio: 1 },
@@ -212,7 +203,7 @@ for (const ratio of [1, 1.25])
 test(`laptop screens at ${ratio * 100} %, in the page and in full screen: the picture takes most of the height, sharp`, () => withDisplay(ratio, async (browser) => {
   for (const laptop of laptops.filter((l) => l.ratio === ratio)) {
     const name = `screen-${laptop.width}x${laptop.height}@${laptop.ratio}`;
-    const { context, page, problems } = await openGame(browser, address, {
+    const { context, page, problems } = await openGame(browser, served.address, {
       options: { viewport: { width: laptop.width, height: laptop.height }, deviceScaleFactor: laptop.ratio },
       shot: `${name}-title.png`,
     });
@@ -295,7 +286,7 @@ async function checkSideways(page, shot, reference) {
 }
 
 test("a phone held upright: the picture across the top, the controls below; turned mid-game, they follow at once", () => withDisplay(phone.deviceScaleFactor, async (browser) => {
-  const { context, page, problems, title } = await openGame(browser, address, {
+  const { context, page, problems, title } = await openGame(browser, served.address, {
     options: { viewport: { width: 390, height: 844 }, ...phone }, tap: true, shot: "phone-upright-title.png",
   });
   await checkUpright(page, "phone-upright.png", desktopTitle());
@@ -318,7 +309,7 @@ test("a phone held upright: the picture across the top, the controls below; turn
 }));
 
 test("a phone held sideways: the controls on either side of the picture", () => withDisplay(phone.deviceScaleFactor, async (browser) => {
-  const { context, page, problems } = await openGame(browser, address, {
+  const { context, page, problems } = await openGame(browser, served.address, {
     options: { viewport: { width: 844, height: 390 }, ...phone }, tap: true, shot: "phone-sideways-title.png",
   });
   await checkSideways(page, "phone-sideways.png", desktopTitle());
