@@ -17,7 +17,9 @@
 # nested runs can be told apart. The totals are steps_passed and steps_failed
 # (the steps), counted_passed, counted_failed and counted_skipped (the
 # runners' counts). A skipped case is neither passed nor failed: it is shown,
-# so that a run that passes by skipping is seen.
+# so that a run that passes by skipping is seen. The summary ends with the
+# last lines each failed step printed, so that a log read from its end (a CI
+# page shows only the last lines) still says why.
 
 steps_label=${steps_label:-}
 steps_passed=0
@@ -28,6 +30,8 @@ counted_skipped=0
 uncounted_passed=0 # the steps that printed no counts, one check each
 uncounted_failed=0
 steps_rows=()
+steps_failures=() # the last lines of each failed step, for the summary
+steps_tail_lines=${steps_tail_lines:-25}
 
 # runner_counts LOG: "N passed, M failed, K skipped" as the runner of a step
 # printed it: a script's own closing line when it prints one (it holds its
@@ -63,23 +67,20 @@ step_run() {
   shift
   printf '\n==== %s%s\n' "$steps_label" "$name"
   start=$SECONDS
-  if [ "$with_counts" -eq 1 ]; then
-    log=$(mktemp)
-    "$@" 2>&1 | tee "$log"
-    status=${PIPESTATUS[0]}
-    counts=$(runner_counts "$log")
-    rm -f "$log"
-  else
-    "$@"
-    status=$?
-  fi
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  [ "$with_counts" -eq 0 ] || counts=$(runner_counts "$log")
   if [ "$status" -eq 0 ]; then
     result=passed
     steps_passed=$((steps_passed + 1))
   else
     result="FAILED (exit code $status)"
     steps_failed=$((steps_failed + 1))
+    steps_failures+=("$(printf -- '-- %s%s, its last lines:\n' "$steps_label" "$name"
+      tail -n "$steps_tail_lines" "$log")")
   fi
+  rm -f "$log"
   if [ -n "$counts" ]; then
     read -r passed _ failed _ skipped _ <<<"$counts"
     counted_passed=$((counted_passed + passed))
@@ -99,6 +100,7 @@ steps_summary() {
   printf '\n==== %ssummary\n' "$steps_label"
   printf '%s\n' "${steps_rows[@]}"
   printf 'whole run: %d s\n' "$SECONDS"
+  [ "${#steps_failures[@]}" -eq 0 ] || printf '%s\n' "${steps_failures[@]}"
 }
 
 # The checks of a run: every step counts its runner's tests, or itself when

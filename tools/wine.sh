@@ -20,5 +20,19 @@ if [ -z "${WINEPATH:-}" ] && [ -f "${1:-}" ]; then
   done
   [ "$folder" = / ] || export WINEPATH="Z:$folder"
 fi
+# The first program makes the prefix; those started beside it (make -j,
+# ctest -j) wait for it under a lock rather than start in a half-made one.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      wineboot --init >&2 && wineserver --wait || {
+        echo "wine.sh: cannot make the Wine prefix $WINEPREFIX" >&2
+        exit 1
+      }
+    fi
+  ) 9>"$WINEPREFIX.lock" || exit 1
+fi
 # Debian's wine runs 64-bit programs with wine64 when there is no wine32.
 exec wine "$@"

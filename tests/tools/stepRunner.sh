@@ -42,12 +42,17 @@ counted_step() {
   for ((i = 0; i < $4; i++)); do printf '\t%3d - skipped case (Skipped)\n' "$i"; done
   [ "$2" -eq 0 ]
 }
+failing_build() {
+  seq -f 'compiling part %g' 1 40
+  echo "error: no such file: zombie.h"
+  false
+}
 (
-  step_run "a build" false
+  step_run "a build" failing_build
   expect "a failed step's status" "$?" 1
   step_run --counts "tests with a failure" counted_step 50 1 2 0
   step_run --counts "tests" counted_step 100 0 10 1
-  step_run "a soak" true
+  step_run "a soak" echo "the soak went well"
   expect "steps" "$steps_passed passed, $steps_failed failed" "2 passed, 2 failed"
   expect "counted" "$counted_passed passed, $counted_failed failed, $counted_skipped skipped" \
     "10 passed, 1 failed, 1 skipped"
@@ -62,6 +67,15 @@ grep -qE '^tests with a failure +[0-9]+ s  FAILED \(exit code 1\) +1 passed, 1 f
   fail "no row of the failed tests with their counts"
 grep -qE '^tests +[0-9]+ s  passed +9 passed, 0 failed, 1 skipped$' "$work/run.txt" ||
   fail "no row of the passing tests with their skipped one"
+# After the table, the last lines of each failed step, and only of those:
+# read from its end, the run still says why.
+after_table=$(sed -n '/^whole run: /,$p' "$work/run.txt")
+grep -qx -- '-- a build, its last lines:' <<<"$after_table" || fail "no heading for the failed build's lines"
+grep -qx 'error: no such file: zombie.h' <<<"$after_table" || fail "the failed build's last line is not repeated"
+grep -qx 'compiling part 40' <<<"$after_table" || fail "the failed build's lines before its last are not repeated"
+grep -qx 'compiling part 1' <<<"$after_table" && fail "more than the failed build's last lines are repeated"
+grep -qx -- '-- tests with a failure, its last lines:' <<<"$after_table" || fail "no lines of the failed tests"
+grep -q 'the soak went well' <<<"$after_table" && fail "a passing step's lines are repeated"
 # A nested run's closing line carries its skipped cases to the outer run.
 cat >"$work/nested.sh" <<NESTED
 source "$root/tools/steps.sh"
