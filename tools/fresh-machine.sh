@@ -37,7 +37,13 @@ source "$source_root/tools/steps.sh"
 finish() {
   steps_summary
   fresh_root_remove_all || steps_failed=$((steps_failed + 1))
-  rm -rf "$work"
+  # Never delete through a mount: a root's /dev is this machine's own.
+  if [ -n "$(fresh_root_mounts "$work")" ]; then
+    echo "fresh machine: $work still has mounts; it is left in place, not deleted" >&2
+    steps_failed=$((steps_failed + 1))
+  else
+    rm -rf --one-file-system "$work"
+  fi
   if [ "$steps_failed" -eq 0 ]; then echo "fresh machine: passed"; else echo "fresh machine: failed"; fi
   [ "$steps_failed" -eq 0 ]
   exit $?

@@ -68,8 +68,12 @@ step_run() {
   printf '\n==== %s%s\n' "$steps_label" "$name"
   start=$SECONDS
   log=$(mktemp)
-  "$@" 2>&1 | tee "$log"
-  status=${PIPESTATUS[0]}
+  # The step runs in this shell, not in a pipeline's subshell: what it sets
+  # (a variable, a list of roots to remove, a trap) is there for the next
+  # steps and for the clean-up. tee is waited for, so the log is whole.
+  { "$@"; } > >(tee "$log") 2>&1
+  status=$?
+  wait $!
   [ "$with_counts" -eq 0 ] || counts=$(runner_counts "$log")
   if [ "$status" -eq 0 ]; then
     result=passed

@@ -35,6 +35,13 @@ sanitizers: 40 passed, 1 failed, 3 skipped~40 passed, 1 failed, 3 skipped
 [100%] Built target drenchwick|nothing counted here~
 CASES
 
+# A step runs in the runner's shell: what it sets is there for the next steps
+# and for the clean-up (the fresh-machine check removes the roots it listed).
+remember() { remembered=$1; }
+expect "a variable set by a step" \
+  "$(step_run "a step that sets a variable" remember "the root's path" >/dev/null && echo "${remembered:-}")" \
+  "the root's path"
+
 # Steps: a build that fails, a counted one that fails, a counted one that
 # passes with a skipped test, and an uncounted one that passes.
 counted_step() {
