@@ -57,6 +57,16 @@ runner_counts() {
        END { if (runs) print all - failed - skipped " passed, " failed " failed, " skipped + 0 " skipped" }' "$1"
 }
 
+# steps_reasons LOG NAME: the reasons a failed step's tests gave (a script's
+# "FAIL: " lines, GoogleTest's failed cases, a browser case's error), printed
+# last: a ctest run ends with its summary, which names a failed test but not
+# why, and the reason may lie far above the step's last lines.
+steps_reasons() {
+  local reasons
+  reasons=$(grep -E '^(FAIL: |\[  FAILED  \] [A-Za-z]|not ok | +error: )' "$1" | head -n 12)
+  [ -z "$reasons" ] || printf -- '-- %s, the reasons its tests gave:\n%s\n' "$2" "$reasons"
+}
+
 step_run() {
   local with_counts=0 name start status log counts="" result passed failed skipped
   if [ "$1" = --counts ]; then
@@ -82,7 +92,8 @@ step_run() {
     result="FAILED (exit code $status)"
     steps_failed=$((steps_failed + 1))
     steps_failures+=("$(printf -- '-- %s%s, its last lines:\n' "$steps_label" "$name"
-      tail -n "$steps_tail_lines" "$log")")
+      tail -n "$steps_tail_lines" "$log"
+      steps_reasons "$log" "$steps_label$name")")
   fi
   rm -f "$log"
   if [ -n "$counts" ]; then

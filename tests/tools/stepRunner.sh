@@ -49,6 +49,12 @@ counted_step() {
   for ((i = 0; i < $4; i++)); do printf '\t%3d - skipped case (Skipped)\n' "$i"; done
   [ "$2" -eq 0 ]
 }
+# A ctest run whose failed case said why far above its summary.
+failing_tests() {
+  echo "FAIL: holding S fired no water"
+  seq -f 'summary line %g' 1 40
+  false
+}
 failing_build() {
   seq -f 'compiling part %g' 1 40
   echo "error: no such file: zombie.h"
@@ -60,15 +66,18 @@ failing_build() {
   step_run --counts "tests with a failure" counted_step 50 1 2 0
   step_run --counts "tests" counted_step 100 0 10 1
   step_run "a soak" echo "the soak went well"
-  expect "steps" "$steps_passed passed, $steps_failed failed" "2 passed, 2 failed"
+  step_run "a test run" failing_tests
+  expect "steps" "$steps_passed passed, $steps_failed failed" "2 passed, 3 failed"
   expect "counted" "$counted_passed passed, $counted_failed failed, $counted_skipped skipped" \
     "10 passed, 1 failed, 1 skipped"
   steps_finish
 ) >"$work/run.txt"
 status=$?
 expect "exit code of a run with failures" "$status" 1
-expect "closing line" "$(tail -n1 "$work/run.txt")" "11 passed, 2 failed, 1 skipped"
-grep -q '^FAIL' "$work/run.txt" && fail "inside the run: $(grep '^FAIL' "$work/run.txt")"
+expect "closing line" "$(tail -n1 "$work/run.txt")" "11 passed, 3 failed, 1 skipped"
+# The expectations inside the run: any FAIL line but the test run's own.
+inside=$(grep '^FAIL' "$work/run.txt" | grep -vx 'FAIL: holding S fired no water')
+[ -z "$inside" ] || fail "inside the run: $inside"
 grep -qE '^a build +[0-9]+ s  FAILED \(exit code 1\) *$' "$work/run.txt" || fail "no row of the failed build"
 grep -qE '^tests with a failure +[0-9]+ s  FAILED \(exit code 1\) +1 passed, 1 failed, 0 skipped$' "$work/run.txt" ||
   fail "no row of the failed tests with their counts"
@@ -83,6 +92,12 @@ grep -qx 'compiling part 40' <<<"$after_table" || fail "the failed build's lines
 grep -qx 'compiling part 1' <<<"$after_table" && fail "more than the failed build's last lines are repeated"
 grep -qx -- '-- tests with a failure, its last lines:' <<<"$after_table" || fail "no lines of the failed tests"
 grep -q 'the soak went well' <<<"$after_table" && fail "a passing step's lines are repeated"
+# A failed test's own reason, printed above its runner's last lines, ends the
+# step's lines; the build named none.
+expect "the reason after the failed tests' lines" \
+  "$(sed -n '/^-- a test run, its last lines:/,$p' <<<"$after_table" | grep -v '^[0-9]* passed' | tail -n2)" \
+  "$(printf -- '-- a test run, the reasons its tests gave:\nFAIL: holding S fired no water')"
+grep -q -- '-- a build, the reasons' <<<"$after_table" && fail "reasons are named for a build that gave none"
 # A nested run's closing line carries its skipped cases to the outer run.
 cat >"$work/nested.sh" <<NESTED
 source "$root/tools/steps.sh"
