@@ -106,9 +106,13 @@ play)
   wait_for_window
   wait_for_screen 120 title like_title || fail "the title screen is not docs/title.png"
   press_until 30 space play play_shown || fail "SPACE did not start play"
-  walk_to_x 215
+  # The first hydrant is left of where he starts: he never walks past the
+  # trigger at x 200 that brings the first group of zombies, only the one
+  # zombie every 32 frames comes. On a busy machine each step of the script
+  # takes seconds of play, and a group would win before the water is seen.
   mount_first_hydrant
   hold_key_until s wait_for_screen 30 firing jets_shown || fail "holding S fired no water"
+  wait_for_screen 30 zombies zombies_shown || fail "no zombies drawn"
   quit_with_escape
   [ -s "$FOLDER/game/Log.txt" ] || fail "no Log.txt in the game folder"
   grep -q 'Graphic Engine is ready!' "$FOLDER/game/Log.txt" || fail "Log.txt lacks the game's lines"
