@@ -58,12 +58,13 @@ runner_counts() {
 }
 
 # steps_reasons LOG NAME: the reasons a failed step's tests gave (a script's
-# "FAIL: " lines, GoogleTest's failed cases, a browser case's error), printed
-# last: a ctest run ends with its summary, which names a failed test but not
-# why, and the reason may lie far above the step's last lines.
+# "FAIL: " lines, GoogleTest's failed cases, a browser case's error, a
+# sanitizer's or libFuzzer's report), printed last: a ctest run ends with its
+# summary, which names a failed test but not why, and the reason may lie far
+# above the step's last lines.
 steps_reasons() {
   local reasons
-  reasons=$(grep -E '^(FAIL: |\[  FAILED  \] [A-Za-z]|not ok | +error: )' "$1" | head -n 12)
+  reasons=$(grep -E '^(FAIL: |\[  FAILED  \] [A-Za-z]|not ok | +error: |==[0-9]+== ?ERROR|SUMMARY: )' "$1" | head -n 12)
   [ -z "$reasons" ] || printf -- '-- %s, the reasons its tests gave:\n%s\n' "$2" "$reasons"
 }
 
