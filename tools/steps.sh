@@ -64,7 +64,15 @@ runner_counts() {
 # above the step's last lines.
 steps_reasons() {
   local reasons
-  reasons=$(grep -E '^(FAIL: |\[  FAILED  \] [A-Za-z]|not ok | +error: |==[0-9]+== ?ERROR|SUMMARY: )' "$1" | head -n 12)
+  # A browser case's error may be a block ("error: |-") whose lines follow,
+  # as an assertion's message and its two values do.
+  reasons=$(awk '
+    block && /^ *$/ { next }
+    block && match($0, /[^ ]/) > indent && shown < 4 { print; shown++; next }
+    { block = 0 }
+    /^ +error: [|>]-?$/ { print; block = 1; indent = match($0, /[^ ]/); shown = 0; next }
+    /^(FAIL: |\[  FAILED  \] [A-Za-z]|not ok | +error: |==[0-9]+== ?ERROR|SUMMARY: )/' "$1" |
+    head -n 16)
   [ -z "$reasons" ] || printf -- '-- %s, the reasons its tests gave:\n%s\n' "$2" "$reasons"
 }
 

@@ -52,6 +52,8 @@ counted_step() {
 # A ctest run whose failed case said why far above its summary.
 failing_tests() {
   echo "FAIL: holding S fired no water"
+  printf '%s\n' "not ok 1 - the page plays" "  ---" "  error: |-" "    the title differs" "    " \
+    "    3 !== 0" "  code: 'ERR_ASSERTION'" "  stack: |-" "    at playSmoke"
   seq -f 'summary line %g' 1 40
   false
 }
@@ -92,11 +94,13 @@ grep -qx 'compiling part 40' <<<"$after_table" || fail "the failed build's lines
 grep -qx 'compiling part 1' <<<"$after_table" && fail "more than the failed build's last lines are repeated"
 grep -qx -- '-- tests with a failure, its last lines:' <<<"$after_table" || fail "no lines of the failed tests"
 grep -q 'the soak went well' <<<"$after_table" && fail "a passing step's lines are repeated"
-# A failed test's own reason, printed above its runner's last lines, ends the
-# step's lines; the build named none.
-expect "the reason after the failed tests' lines" \
-  "$(sed -n '/^-- a test run, its last lines:/,$p' <<<"$after_table" | grep -v '^[0-9]* passed' | tail -n2)" \
-  "$(printf -- '-- a test run, the reasons its tests gave:\nFAIL: holding S fired no water')"
+# A failed test's own reasons, printed above its runner's last lines, end the
+# step's lines, a browser case's error with the lines of its block; the build
+# named none.
+expect "the reasons after the failed tests' lines" \
+  "$(sed -n '/^-- a test run, the reasons/,$p' <<<"$after_table" | grep -v '^[0-9]* passed')" \
+  "$(printf -- '%s\n' '-- a test run, the reasons its tests gave:' 'FAIL: holding S fired no water' \
+    'not ok 1 - the page plays' '  error: |-' '    the title differs' '    3 !== 0')"
 grep -q -- '-- a build, the reasons' <<<"$after_table" && fail "reasons are named for a build that gave none"
 # A nested run's closing line carries its skipped cases to the outer run.
 cat >"$work/nested.sh" <<NESTED
