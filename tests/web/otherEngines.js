@@ -93,6 +93,12 @@ async function playSmoke(engine, address, prefix) {
   await waitFor(async () => (await shownPanel()) !== "", "the cover");
   await notFailed();
   await engine.click("#cover");
+  // The cover stays up, its lines lit over the picture, until the program has
+  // loaded and started: only a picture without it is the game's.
+  await waitFor(async () => {
+    await notFailed();
+    return (await shownPanel()) === "";
+  }, "the cover to go once the game starts");
   const title = await waitForPicture(engine, `${prefix}-title.png`,
     (p) => litPixels(p) > 2000, "the title screen", notFailed);
   // Their WebGL draws what the desktop's OpenGL draws, pixel for pixel, as

@@ -286,6 +286,9 @@ async function openGame(browser, address, { options = { viewport: { width: 900, 
   await page.goto(address);
   if (tap) await page.tap("#cover");
   else await page.click("#cover");
+  // The cover stays up over the picture, its lines lit, until the program has
+  // loaded and started.
+  await page.locator("#cover").waitFor({ state: "hidden", timeout });
   const title = await waitForPicture(page, shot, (p) => countPixels(p, lit) > 1000,
     "the title screen");
   return { context, page, problems, title };
