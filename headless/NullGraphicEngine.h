@@ -16,18 +16,28 @@
 // 320 x 240 logical screen are left out: they change no pixel, and leaving
 // them out makes the hash one of the picture, alike whether hidden scene items
 // are culled or not.
+//
+// Given an engine to pass every call on to, it draws after all: the window
+// replay hashes the very calls that its real window draws, so its hashes can
+// be compared with the headless replay's.
 class NullGraphicEngine final : public ge::XGraphicEngine {
 public:
     // Draws nothing; with hashing, hashes what it is asked to draw.
     explicit NullGraphicEngine(bool hashing = false) : hashing(hashing) {}
+    // Hashes every call, then passes it on to drawWith (not owned).
+    explicit NullGraphicEngine(ge::XGraphicEngine& drawWith) : hashing(true), passOn(&drawWith) {}
 
     // Hashed: the frame's start, so that frames do not run together.
     void beginFrame() override {
+        if (passOn)
+            passOn->beginFrame();
         if (hashing)
             addCall(Call::BeginFrame);
     }
     // Hashed: the colour.
     void clear(float r, float g, float b) override {
+        if (passOn)
+            passOn->clear(r, g, b);
         if (!hashing)
             return;
         addCall(Call::Clear);
@@ -37,11 +47,15 @@ public:
     }
     // Hashed: the frame's end.
     void endFrame() override {
+        if (passOn)
+            passOn->endFrame();
         if (hashing)
             addCall(Call::EndFrame);
     }
     // Hashed: the slot.
     void setTexture(int slot) override {
+        if (passOn)
+            passOn->setTexture(slot);
         if (!hashing)
             return;
         addCall(Call::SetTexture);
@@ -49,6 +63,8 @@ public:
     }
     // Hashed unless wholly off the screen: every vertex's place, colour and u, v.
     void drawQuad(const ge::Quad& quad) override {
+        if (passOn)
+            passOn->drawQuad(quad);
         if (!hashing || isOffScreen(quad))
             return;
         addCall(Call::DrawQuad);
@@ -62,6 +78,8 @@ public:
     }
     // Hashed: the slot.
     void setRenderTarget(int slot) override {
+        if (passOn)
+            passOn->setRenderTarget(slot);
         if (!hashing)
             return;
         addCall(Call::SetRenderTarget);
@@ -69,6 +87,8 @@ public:
     }
     // Hashed: the place, the text and the colour.
     void drawText(float x, float y, const char* text, float r, float g, float b, float a) override {
+        if (passOn)
+            passOn->drawText(x, y, text, r, g, b, a);
         if (!hashing)
             return;
         addCall(Call::DrawText);
@@ -118,5 +138,6 @@ private:
     static constexpr float screenHeight = 240.0f;
 
     bool hashing;
+    ge::XGraphicEngine* passOn = nullptr;
     Fnv1aHash hash;
 };

@@ -3,10 +3,14 @@
 #include "headless/HeldKeys.h"
 #include "input/XInputEngine.h"
 
+#include <cstddef>
+#include <vector>
+
 // The input engine of every test, tool and benchmark that runs without a
 // window: fed the held keys of each frame, it takes a snapshot on update() as
 // the shell's frame tick does (the current one becomes the previous one). The
-// mouse never moves and no button is ever down.
+// mouse never moves and no button is ever down. In the real window it plays a
+// recorded run, one recorded frame for each snapshot the shell asks for.
 class ScriptedInputEngine final : public ie::XInputEngine {
 public:
     // The keys that the next update() takes as held.
@@ -18,11 +22,22 @@ public:
     }
     // The keys of the current snapshot.
     const HeldKeys& heldNow() const { return current; }
+    // From now on each update() holds the next of these frames' keys (not
+    // copied; they must outlive the engine's use), and none after the last.
+    void playFrames(const std::vector<HeldKeys>& frames) {
+        script = &frames;
+        nextFrame = 0;
+    }
+    // The snapshots update() has taken so far.
+    long snapshotsTaken() const { return snapshots; }
 
     // The held keys become the current snapshot, the current one the previous one.
     void update() override {
+        if (script)
+            queued = nextFrame < script->size() ? (*script)[nextFrame++] : HeldKeys();
         previous = current;
         current = queued;
+        ++snapshots;
     }
     // True when the key was wasDown before and is isDown now; false outside 0..255.
     bool keyTransition(int key, bool wasDown, bool isDown) override {
@@ -50,4 +65,7 @@ private:
     HeldKeys queued;
     HeldKeys current;
     HeldKeys previous;
+    const std::vector<HeldKeys>* script = nullptr;
+    std::size_t nextFrame = 0;
+    long snapshots = 0;
 };

@@ -14,10 +14,10 @@
 namespace {
 
 // Over everything the game drew, in the middle of the HUD's top line.
-void drawFrameRate(float perSecond) {
+void drawFrameRate(ge::XGraphicEngine& graphics, float perSecond) {
     char text[64];
     std::snprintf(text, sizeof text, "fps=%.3lf", static_cast<double>(perSecond));
-    graphicEngine->drawText(160, 0, text, 0, 1, 0, 0.94f);
+    graphics.drawText(160, 0, text, 0, 1, 0, 0.94f);
 }
 
 } // namespace
@@ -62,6 +62,8 @@ void GameHost::setUpGraphics(ge::XGraphicEngine& graphics, const LoadTexture& lo
     graphicEngine->endFrame();
     loadTexture("Null", ge::SystemSlot, "../gfx/system.bmp");
     loadTexture("Auto", ge::SpriteSlot, "../gfx/gfx.bmp");
+    if (graphicsReady)
+        graphicsReady();
 }
 
 void GameHost::startSoundAndGame(se::XSoundEngine& soundEngine, const SetMusicFile& setMusicFile) {
@@ -107,8 +109,10 @@ bool GameHost::playFrame() {
         }
     }
     snapshotSeen = true;
-    if (frameRate)
-        drawFrameRate(frameRate());
+    if (frameRate) {
+        ge::XGraphicEngine* readOut = graphicsAdapter ? graphicsAdapter.get() : graphicEngine;
+        drawFrameRate(*readOut, frameRate());
+    }
     graphicEngine->endFrame();
     if (afterFrame && played)
         afterFrame(*played, goesOn);

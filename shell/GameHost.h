@@ -80,8 +80,14 @@ public:
     // The shell's measure of the frame rate, asked once a frame for the
     // read-out drawn over everything else before the frame ends: "fps=" and
     // the figure with three decimals, green, centred at the top of the
-    // playfield. No read-out while it is empty (the default).
+    // playfield. No read-out while it is empty (the default). The read-out is
+    // the shell's, not the game's: it goes straight to the playfield adapter
+    // when there is one, past any engine put in front of it.
     std::function<float()> frameRate;
+    // Called at the end of every setUpGraphics, with graphicEngine published:
+    // a test program may put an engine of its own in front of it there (the
+    // window replay hashes what the game draws). Nothing by default.
+    std::function<void()> graphicsReady;
     // Called once the frame has ended, with the Game that played it and
     // gameFrame's answer; after a false one that Game is deleted only once
     // this returns. Nothing by default.

@@ -75,7 +75,8 @@ void Fl_GameWindow::draw() {
     case 0:
         makeInputEngine();
         makeOpenGLEngine();
-        host.startInputAndGraphics(*fltkInputEngine, *openGLEngine, loadTexture);
+        host.startInputAndGraphics(replacementInput ? *replacementInput : *fltkInputEngine,
+                                   *openGLEngine, loadTexture);
         startupState = 1;
         break;
     case 1:

@@ -15,6 +15,10 @@ public:
     int startupState = 0;
     // The start-up, the frames and the frame thread's service of the engines.
     GameHost host;
+    // The input the game reads in place of the keyboard and the pads, for a
+    // test program that plays a recorded run (not owned); null in the game.
+    // The toolkit's engines are made all the same, as the game makes them.
+    ie::XInputEngine* replacementInput = nullptr;
 
     // Start-up steps, then one frame of the game and the frame-rate read-out.
     void draw() override;
@@ -31,7 +35,7 @@ private:
 // The window's callback: destroys the engines, prints "goodbye", exits with 0.
 // The window itself is never deleted, so the host's Game and adapters go with
 // the process, as the engines would.
-void closeWindow(Fl_Widget* widget, void* data);
+[[noreturn]] void closeWindow(Fl_Widget* widget, void* data);
 
 // The position that centres the window on the primary screen.
 void centredWindowPosition(int& x, int& y);

@@ -1,104 +1,79 @@
 #!/usr/bin/env bash
-# The game played in a real window, as a player would: the title, the panels,
-# walking and scrolling, mounting the hose, firing at zombies, losing, and the
-# way back to the title. Every stage is checked at pixels that the layout
-# fixes and its screenshot is kept. Usage: gameplay.sh CASE.
+# The game played in a real window. Whole runs are recorded runs played by
+# the window replay (recordedRuns.sh): the same game on any machine at any
+# speed, its pictures compared exactly with drenchwick-frame's. The shipped
+# program is driven from outside only for what holds however many frames pass
+# between two steps of this script: the title, SPACE, an arrow, Escape.
+# Usage: gameplay.sh CASE.
 . "$(dirname "$0")/lib.sh"
 
 # The screens' tests, the walk and the key presses, shared with the Windows
 # program's tests.
 . "$(dirname "$0")/screens.sh"
+. "$(dirname "$0")/recordedRuns.sh"
 
 case "$1" in
 playthrough)
-  # The whole run, as on a player's desktop (key auto-repeat on), with the
-  # music captured through OpenAL Soft's wave output.
+  # A player's whole game, recorded by the street bot: the title, SPACE, the
+  # first group after the trigger at x 200, the hose mounted, jets and kills
+  # that raise the score, the zombies winning, GAME OVER and SPACE back to the
+  # title; the music captured through OpenAL Soft's wave output.
   start_xvfb
   make_run_folder
-  start_game_recorded
-  wait_for_window
-  wait_for_screen 60 1-title title_shown || fail "no title screen"
-  press_until 30 space 2-play play_shown || fail "SPACE did not start play"
-  first_score=$(score_region "$SHOT")
-  walk_to_x 215 # past the first hydrant's trigger at x 200
-  wait_for_screen 60 3-zombies zombies_shown || fail "no zombies after the first trigger"
-  mount_first_hydrant
-  cp "$SHOT" "$ARTEFACTS/4-mounted.png"
-  key_hold Right 0.5 # the hose stretches out behind him
-  focus_game
-  xdotool keydown s
-  side=Right
-  for round in $(seq 1 40); do
-    # Turn to the other side now and then: zombies come from everywhere.
-    key_hold "$side" 0.05
-    focus_game
-    xdotool keydown s
-    wait_for_screen 3 5-firing score_changed && break
-    [ "$side" = Right ] && side=Left || side=Right
-  done
-  score_changed "$SHOT" || fail "firing killed no zombie: the score did not change"
-  wait_for_screen 5 6-jets jets_shown || fail "no water jets drawn while S is held"
-  xdotool keyup s
-  wait_for_screen 240 7-game-over game_over_shown || fail "no \"GAME OVER!\" after the zombies won"
-  press_until 30 space 8-title-again title_shown || fail "SPACE after the game over did not return to the title"
-  quit_with_escape
+  RECORD_SOUND=1 play_recording playthrough 10 20 200 646 1600 1660
+  summary_shows "the title" 'game == 1 && title == 1'
+  summary_shows "play after SPACE" 'game == 1 && title == 0'
+  summary_shows "the first group after the trigger" 'distance > 0 && zombies >= 15'
+  summary_shows "the hose mounted" 'mounted >= 0'
+  summary_shows "water jets" 'jets > 0'
+  summary_shows "kills that raise the score" 'score >= 10'
+  summary_shows "the zombies winning" 'game == 1 && gameOver == 1 && hp <= 0'
+  summary_shows "the title after SPACE on GAME OVER" 'game == 2 && title == 1'
+  title_shown "$(picture 20)" || fail "frame 20 shows no title screen"
+  play_shown "$(picture 200)" || fail "frame 200 shows no play with the panels and status lines"
+  zombies_shown "$(picture 200)" || fail "frame 200 shows no zombies after the first trigger"
+  gauge_shown "$(picture 646)" || fail "frame 646 shows no water gauge of the mounted hose"
+  jets_shown "$(picture 646)" || fail "frame 646 shows no water jets"
+  game_over_shown "$(picture 1600)" || fail "frame 1600 shows no \"GAME OVER!\""
+  title_shown "$(picture 1660)" || fail "frame 1660 shows no title screen after the game over"
   expect_music_captured
   ;;
 play)
+  # The shipped program from outside: the title, SPACE starts play, LEFT
+  # walks the fireman, Escape ends the program.
   start_xvfb
   make_run_folder
   start_game
   wait_for_window
   wait_for_screen 60 title title_shown || fail "no title screen"
   press_until 30 space play play_shown || fail "SPACE did not start play with the panels and status lines"
-  mount_first_hydrant
-  key_hold Right 0.5
-  wait_for_screen 20 hose hose_stretched || fail "no hose drawn from the hydrant to the fireman"
+  start_x=$(fireman_x "$SHOT")
+  [ -n "$start_x" ] || fail "no fireman on the screen"
+  hold_key_until Left wait_for_screen 30 walked walked_left || fail "holding LEFT did not move the fireman from x $start_x"
   quit_with_escape
   ;;
 scroll)
+  # RIGHT held from the start: the camera follows him past the first trigger.
   start_xvfb
   make_run_folder
-  start_game
-  wait_for_window
-  wait_for_screen 60 title title_shown || fail "no title screen"
-  press_until 30 space play play_shown || fail "no play"
-  tiles_at_start=$(tile_row "$SHOT")
-  focus_game
-  xdotool keydown Right
-  wait_for_screen 60 scrolled tiles_moved || fail "the street's tiles did not move: no scrolling"
-  wait_for_screen 60 zombies zombies_shown || fail "no zombies came after walking past the first hydrant trigger"
-  xdotool keyup Right
+  play_recording scroll 10 40 300
+  summary_shows "the camera following the fireman" 'camera > 0'
+  summary_shows "zombies after the first trigger" 'distance > 0 && zombies > 0'
+  tiles_at_start=$(tile_row "$(picture 40)")
+  tiles_moved "$(picture 300)" || fail "the street's tiles did not move: no scrolling"
+  zombies_shown "$(picture 300)" || fail "frame 300 shows no zombies"
   ;;
 wander)
-  # Half a minute of play besides the checks above, mostly for the thread
-  # sanitizer's sake: firing both ways from the hydrant, walking on the hose,
-  # unmounting, wandering, and, should the zombies have won by then, through
-  # the title into a new game.
+  # The street bot's whole game, for the thread sanitizer's sake too: firing
+  # from hydrants, walking on the hose, unmounting, wandering on, a bonus,
+  # the game lost and a new game from the title.
   start_xvfb
   make_run_folder
-  start_game
-  wait_for_window
-  wait_for_screen 60 title title_shown || fail "no title screen"
-  press_until 30 space play play_shown || fail "SPACE did not start play"
-  walk_to_x 215
-  mount_first_hydrant
-  for hold in "s 2.0" "Right 0.3" "s 2.0" "Down 0.5" "s 1.5" "Right 2.0"; do
-    key_hold $hold
-  done
-  press_until 30 a unmounted gauge_gone || fail "pressing A did not unmount the hose"
-  for hold in "Right 2.0" "Down 1.0" "Left 1.5" "Up 1.5" "Right 3.0"; do
-    key_hold $hold
-  done
-  if game_over_shown "$(screenshot game-over)"; then
-    press_until 30 space title-again title_shown || fail "SPACE after the game over did not return to the title"
-    press_until 30 space play-again play_shown || fail "SPACE did not start a second game"
-  fi
-  for hold in "Left 2.0" "s 1.0" "Up 2.0" "Right 2.0"; do
-    key_hold $hold
-  done
-  screenshot after-play >/dev/null
-  quit_with_escape
+  play_recording longRun 10 1000 3000
+  summary_shows "the hose mounted" 'mounted >= 0'
+  summary_shows "water jets" 'jets > 0'
+  summary_shows "a bonus taken" 'taken > 0'
+  summary_shows "a new game after a lost one" 'game == 2'
   ;;
 *)
   fail "unknown case $1"

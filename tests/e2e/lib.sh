@@ -31,9 +31,18 @@ make_run_folder() {
   cp -r "$SOURCE/gfx" "$SOURCE/sfx" "$RUN/"
 }
 
-# start_game [ENV=VALUE...]: starts the game in the run folder, silent audio by default.
+# start_game [ENV=VALUE...] [-- PROGRAM ARGUMENT...]: starts the game (or
+# another program of the window's, e.g. the window replay) in the run folder,
+# silent audio by default.
 start_game() {
-  (cd "$RUN/run" && exec env ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" "$@" "$GAME" >stdout.txt 2>stderr.txt) &
+  local settings=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    settings+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  [ $# -gt 0 ] || set -- "$GAME"
+  (cd "$RUN/run" && exec env ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}" "${settings[@]}" "$@" >stdout.txt 2>stderr.txt) &
   GAME_PID=$!
 }
 
@@ -215,11 +224,12 @@ wait_for_music() {
 }
 BYTES_PER_SECOND=176400 # 44100 Hz, 16-bit stereo, as the configuration asks
 
-# start_game_recorded: starts the game with its sound going to $RUN/capture.wav.
+# start_game_recorded [-- PROGRAM ARGUMENT...]: starts the game (or the
+# program) with its sound going to $RUN/capture.wav.
 start_game_recorded() {
   printf '[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\nfrequency=44100\nhrtf=false\n[wave]\nfile=%s\n' \
     "$RUN/capture.wav" >"$RUN/alsoft.conf"
-  ALSOFT_DRIVERS=wave start_game ALSOFT_CONF="$RUN/alsoft.conf"
+  ALSOFT_DRIVERS=wave start_game ALSOFT_CONF="$RUN/alsoft.conf" "$@"
 }
 
 # recorded_at_least SECONDS: the capture has grown past that much sound.

@@ -127,3 +127,10 @@ press_until() {
   done
   return 1
 }
+
+# walked_left SHOT: the fireman stands left of $start_x.
+walked_left() {
+  local x
+  x=$(fireman_x "$1")
+  [ -n "$x" ] && [ "$x" -lt "$start_x" ]
+}

@@ -22,15 +22,6 @@ const char* const usage =
     "  draws frame FRAME (1 for the first) of RECORDING in an OpenGL window\n"
     "  and writes it to OUT.ppm; run it from the build folder with a display\n";
 
-bool writePpm(const char* path, int width, int height, const std::vector<unsigned char>& rgb) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file)
-        return false;
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    const bool written = std::fwrite(rgb.data(), 1, rgb.size(), file) == rgb.size();
-    return std::fclose(file) == 0 && written;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -5,6 +5,8 @@
 #include "headless/ScriptedInputEngine.h"
 #include "tools/replay/InputRecording.h"
 
+#include <cstdio>
+
 bool drawRecordedFrame(const InputRecording& recording, int frame, ge::XGraphicEngine& graphics,
                        const GameHost::LoadTexture& loadTexture, std::string& error) {
     if (frame < 1 || std::size_t(frame) > recording.frames.size()) {
@@ -21,4 +23,13 @@ bool drawRecordedFrame(const InputRecording& recording, int frame, ge::XGraphicE
     for (int played = 0; played < frame; ++played)
         host.playFrame(recording.frames[std::size_t(played)]);
     return true;
+}
+
+bool writePpm(const char* path, int width, int height, const std::vector<unsigned char>& rgb) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    const bool written = std::fwrite(rgb.data(), 1, rgb.size(), file) == rgb.size();
+    return std::fclose(file) == 0 && written;
 }

@@ -3,6 +3,7 @@
 #include "shell/GameHost.h"
 
 #include <string>
+#include <vector>
 
 namespace ge {
 class XGraphicEngine;
@@ -18,3 +19,7 @@ struct InputRecording;
 // read. Returns false with error set when the run is shorter than that.
 bool drawRecordedFrame(const InputRecording& recording, int frame, ge::XGraphicEngine& graphics,
                        const GameHost::LoadTexture& loadTexture, std::string& error);
+
+// Writes width x height pixels of 8-bit RGB, top row first, as a binary PPM.
+// Returns false when the file cannot be written whole.
+bool writePpm(const char* path, int width, int height, const std::vector<unsigned char>& rgb);
