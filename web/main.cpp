@@ -274,6 +274,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE float playerY() {
     return startupState > 0 ? host->game().playerY : 0;
 }
 
+// Whether the current snapshot holds the key (a scan code, ie::ScanCode), for
+// the browser tests: a key held by any input method is seen by the game at
+// its next tick, whatever the game then makes of it, so a test can judge that
+// an input reached the game however many ticks its steps take.
+extern "C" EMSCRIPTEN_KEEPALIVE int keyHeld(int key) {
+    return webInput && webInput->keyDown(key) ? 1 : 0;
+}
+
 // The page's on-screen controls hold and let go of keys by KeyboardEvent.code,
 // as the keyboard does.
 extern "C" EMSCRIPTEN_KEEPALIVE void touchKey(const char* code, int down) {

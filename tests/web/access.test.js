@@ -11,8 +11,7 @@ const test = require("node:test");
 const assert = require("node:assert");
 const path = require("path");
 const {
-  screenshots, timeout, serveSiteForCases, withBrowser, collectPageErrors, countPixels, lit,
-  waitForPicture,
+  screenshots, timeout, serveSiteForCases, withBrowser, openPage, waitForTitle,
 } = require("./site.js");
 
 // The site served for these cases, its list of files checked first.
@@ -33,9 +32,7 @@ function focused(page) {
 }
 
 test("the keyboard alone: a named picture, a visible focus on every stop, the ended panel a dialog with its button focused", () => withBrowser(async (browser) => {
-  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
-  const page = await context.newPage();
-  const problems = collectPageErrors(page);
+  const { context, page, problems } = await openPage(browser);
   await page.goto(served.address);
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout });
   const game = page.getByRole("application", { name: "Drenchwick, the game" });
@@ -59,7 +56,7 @@ test("the keyboard alone: a named picture, a visible focus on every stop, the en
   assert.strictEqual((await focused(page)).name, "canvas");
   await page.screenshot({ path: path.join(screenshots, "access-focus-canvas.png") });
   await page.keyboard.press("Enter");
-  await waitForPicture(page, "access-title.png", (p) => countPixels(p, lit) > 1000, "the title screen");
+  await waitForTitle(page, "access-title.png");
 
   // Escape ends it: the ended panel is a dialog, named by its heading, with
   // the focus on "Play again".
@@ -76,8 +73,8 @@ test("the keyboard alone: a named picture, a visible focus on every stop, the en
 }));
 
 test("the error panel is a dialog, named by its heading, with the focus on Reload", () => withBrowser(async (browser) => {
-  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
-  const page = await context.newPage();
+  // Its errors are the case: the 404 below is meant.
+  const { context, page } = await openPage(browser);
   // The game's data does not arrive: the page cannot start it.
   await page.route(/\/drenchwick\.data(\.gz)?$/, (route) => route.fulfill({ status: 404, body: "" }));
   await page.goto(served.address);

@@ -12,25 +12,23 @@ const test = require("node:test");
 const assert = require("node:assert");
 const path = require("path");
 const {
-  screenshots, timeout, serveSiteForCases, withBrowser, canvasPicture, countPixels, differingPixels,
-  waitForPicture, afterTicks, isDesktopTitle,
+  screenshots, timeout, serveSiteForCases, withBrowser, openPage, canvasPicture, countPixels, lit,
+  differingPixels, waitForPicture, afterTicks, isDesktopTitle, expectHeld,
 } = require("./site.js");
 
 // The site served for these cases, its list of files checked first.
 const served = serveSiteForCases();
 
-const lit = (r, g, b) => r + g + b > 60;
-
 // Opens the page, clicks its cover and waits for the title screen (kept as
-// shot). The page's errors gather in pageErrors.
+// shot), which only the title passes, however long the test takes to look.
+// The page's uncaught errors gather in pageErrors (a context lost for good
+// is told as a console error on purpose).
 async function openTitle(browser, shot) {
-  const page = await browser.newPage({ viewport: { width: 900, height: 600 } });
-  const pageErrors = [];
-  page.on("pageerror", (error) => pageErrors.push(error.message));
+  const { page, problems } = await openPage(browser);
   await page.goto(served.address);
   await page.click("#cover");
   const title = await waitForPicture(page, shot, isDesktopTitle(), "the title screen");
-  return { page, pageErrors, title };
+  return { page, pageErrors: problems.pageErrors, title };
 }
 
 // Takes the program's context away, noting when.
@@ -57,7 +55,7 @@ test("a lost context stops the game and its music and says so; given back, the g
   const { page, pageErrors, title } = await openTitle(browser, "context-title.png");
   await page.waitForFunction(`${musicState} === "running"`, null, { timeout });
   await page.keyboard.down("Space");
-  await afterTicks(page, 3);
+  await expectHeld(page, ["Space"], "SPACE held", 1);
   await page.keyboard.up("Space");
   await waitForPicture(page, "context-street.png", (p) => differingPixels(p, title) > 10000,
     "the street after SPACE");
@@ -90,12 +88,11 @@ test("a lost context stops the game and its music and says so; given back, the g
   assert.ok(differingPixels(after, title) > 10000, "the title came back instead of the street");
   await page.screenshot({ path: path.join(screenshots, "context-back-page.png") });
 
-  // The keys work as before.
+  // The keys reach the game as before: judged by the game's snapshot, which
+  // no zombie that came meanwhile can change.
   await page.keyboard.down("ArrowRight");
-  await afterTicks(page, 20);
+  await expectHeld(page, ["ArrowRight"], "ArrowRight after the loss", 20);
   await page.keyboard.up("ArrowRight");
-  const walked = await position(page);
-  assert.ok(walked[0] - standing[0] >= 15, `ArrowRight after the loss walked ${walked[0] - standing[0]}`);
   assert.strictEqual(await page.evaluate(() => document.activeElement.id), "canvas");
   assert.deepStrictEqual(pageErrors, []);
 }));

@@ -17,7 +17,7 @@ const os = require("os");
 const path = require("path");
 const {
   root, site, screenshots, timeout, withBrowser, softwareWebGL, quietBrowser, serveFolder,
-  checkSiteList, collectPageErrors,
+  checkSiteList, collectPageErrors, copySite, removeSite,
 } = require("./site.js");
 
 const truncate = (file, fraction) =>
@@ -142,16 +142,16 @@ test.before(async () => {
   fs.mkdirSync(screenshots, { recursive: true });
   sites = fs.mkdtempSync(path.join(os.tmpdir(), "drenchwick-sites-"));
   for (const damage of cases) {
-    const folder = path.join(sites, damage.name);
-    fs.cpSync(site, folder, { recursive: true });
-    if (damage.data) {
-      const data = path.join(sites, `${damage.name}-data`);
-      for (const part of ["gfx", "sfx"])
-        fs.cpSync(path.join(root, part), path.join(data, part), { recursive: true });
-      damage.data(data);
-      execFileSync("bash", [path.join(root, "tools/pack-web-site.sh"), folder, data]);
-    }
-    if (damage.site) damage.site(folder);
+    copySite((folder) => {
+      if (damage.data) {
+        const data = path.join(sites, `${damage.name}-data`);
+        for (const part of ["gfx", "sfx"])
+          fs.cpSync(path.join(root, part), path.join(data, part), { recursive: true });
+        damage.data(data);
+        execFileSync("bash", [path.join(root, "tools/pack-web-site.sh"), folder, data]);
+      }
+      if (damage.site) damage.site(folder);
+    }, { folder: path.join(sites, damage.name) });
   }
   // A plain static server, and one that compresses every response.
   servers = { plain: await serveFolder(sites), gzip: await serveFolder(sites, {}, { encoding: "gzip" }) };
@@ -159,7 +159,7 @@ test.before(async () => {
 
 test.after(() => {
   if (servers) for (const { server } of Object.values(servers)) server.close();
-  if (sites) fs.rmSync(sites, { recursive: true, force: true });
+  if (sites) removeSite(sites);
 });
 
 for (const damage of cases) {

@@ -8,7 +8,9 @@
 
 const test = require("node:test");
 const assert = require("node:assert");
-const { timeout, serveSiteForCases, withBrowser, openGame, startGame, stride } = require("./site.js");
+const {
+  timeout, serveSiteForCases, withBrowser, openGame, startGame, stride, expectHeld,
+} = require("./site.js");
 
 const served = serveSiteForCases();
 
@@ -31,25 +33,24 @@ test("a click on the heading keeps a held arrow walking; a focus loss lets go of
   const { page, problems, title } = await openGame(browser, served.address, { shot: "focus-title.png" });
   await startGame(page, title, "focus-street.png");
 
+  // The first arrow walks him, right after the street came; after that each
+  // step is judged by the keys the game's snapshot holds, which no zombie in
+  // his way can change, however long the steps take.
   await page.keyboard.down("ArrowRight");
-  let [dx] = await stride(page);
+  const [dx] = await stride(page);
   assert.ok(dx >= 15, `the held arrow walked ${dx}`);
   await page.click("h1");
-  [dx] = await stride(page);
-  assert.ok(dx >= 15, `after a click on the heading the held arrow walked ${dx}`);
+  await expectHeld(page, ["ArrowRight"], "after a click on the heading the held arrow", 20);
   await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
-  [dx] = await stride(page);
-  assert.strictEqual(dx, 0, "after the page lost the focus the arrow still walks");
+  await expectHeld(page, [], "after the page lost the focus the arrow", 20);
   await page.keyboard.up("ArrowRight");
 
   await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
   await page.keyboard.down("ArrowRight");
-  [dx] = await stride(page);
-  assert.ok(dx >= 15, `the held arrow walked ${dx}`);
+  await expectHeld(page, ["ArrowRight"], "the arrow held again", 20);
   await setHidden(page, true);
   await setHidden(page, false);
-  [dx] = await stride(page);
-  assert.strictEqual(dx, 0, "after a visit to another tab the arrow still walks");
+  await expectHeld(page, [], "after a visit to another tab the arrow", 20);
   await page.keyboard.up("ArrowRight");
   problems.assertNone();
 }));

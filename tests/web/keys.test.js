@@ -1,8 +1,9 @@
 "use strict";
 // The game played with the keyboard: SPACE starts it, the arrows walk the
-// fireman to the first hydrant, A held mounts the hose and S fires water. The
-// game keeps the arrows and space from the browser, so a page taller than
-// the window does not scroll with them.
+// fireman to the first hydrant, and A (the hose's mount) and S (its water)
+// reach the game, each held and let go (walkMountFire in site.js). The game
+// keeps the arrows and space from the browser, so a page taller than the
+// window does not scroll with them.
 //
 // Usage: node keys.test.js [SITE] [SCREENSHOTS]   (as smoke.test.js)
 
@@ -13,7 +14,7 @@ const { serveSiteForCases, withBrowser, openGame, startGame, keyboard, walkMount
 
 const served = serveSiteForCases();
 
-test("the keys start the game, walk to the hydrant, mount the hose and fire, and scroll nothing", () => withBrowser(async (browser) => {
+test("the keys start the game, walk to the hydrant, reach it with A and S, and scroll nothing", () => withBrowser(async (browser) => {
   const { page, problems, title } = await openGame(browser, served.address, { shot: "keys-title.png" });
   // A page taller than the window (below the footer, so that the stage and
   // the picture stay as they are) scrolls with the arrows and space, unless

@@ -11,10 +11,9 @@
 const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
 const { site, screenshots, timeout, serveFolder, withBrowser, waitForTitle, slowLink,
-  watchNetwork } = require("./site.js");
+  watchNetwork, copySite, removeSite } = require("./site.js");
 
 const megabyte = 1000 * 1000;
 const list = (folder = site) =>
@@ -49,12 +48,7 @@ const cases = [
 
 for (const served of cases) {
   test(`${served.name}: the game starts with each file fetched packed or whole as it should be`, async () => {
-    let folder = site;
-    if (served.site) {
-      folder = fs.mkdtempSync(path.join(os.tmpdir(), "drenchwick-site-"));
-      fs.cpSync(site, folder, { recursive: true });
-      served.site(folder);
-    }
+    const folder = served.site ? copySite(served.site) : site;
     const { server, address } = await serveFolder(folder, {}, { encoding: served.encoding });
     try {
       await withBrowser(async (browser) => {
@@ -87,7 +81,7 @@ for (const served of cases) {
       });
     } finally {
       server.close();
-      if (folder !== site) fs.rmSync(folder, { recursive: true, force: true });
+      if (folder !== site) removeSite(folder);
     }
   });
 }

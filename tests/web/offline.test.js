@@ -11,11 +11,10 @@ const test = require("node:test");
 const assert = require("node:assert");
 const crypto = require("crypto");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
 const { decodePng } = require("./png.js");
 const { site, screenshots, timeout, serveFolder, withBrowser, softwareWebGL, quietBrowser,
-  waitForTitle, listSite } = require("./site.js");
+  waitForTitle, listSite, copySite, removeSite } = require("./site.js");
 
 test.before(() => {
   assert.ok(fs.existsSync(path.join(site, "site.json")), `no site in ${site}: run tools/make-web.sh`);
@@ -116,10 +115,7 @@ function mark(folder, version) {
 const versions = (page) => page.evaluate(() => [window.pageVersion, window.programVersion]);
 
 test("a new upload runs whole at the next visit, then offline", () => withBrowser(async (browser) => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "drenchwick-upload-"));
-  fs.cpSync(site, folder, { recursive: true });
-  mark(folder, 1);
-  listSite(folder);
+  const folder = copySite((copy) => mark(copy, 1), { list: true });
   const { address, stop } = await serveFolder(folder);
   try {
     const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
@@ -145,7 +141,7 @@ test("a new upload runs whole at the next visit, then offline", () => withBrowse
     assert.deepStrictEqual(problems, []);
   } finally {
     stop();
-    fs.rmSync(folder, { recursive: true, force: true });
+    removeSite(folder);
   }
 }));
 

@@ -9,9 +9,10 @@
 //   evaluate(expression) the expression's value in the page
 //   keyDown(key), keyUp(key)   "Space", "ArrowRight" or "Escape"
 //   canvasPng(), pagePng()     PNG pictures of the canvas and of the window
-// Every wait is for a condition with a generous time-out; the one fixed time
-// is how long a key is held (WebKitWebDriver would otherwise send the down and
-// the up within a millisecond).
+// Every wait is for a condition with a generous time-out, also how long a key
+// is held: until the game has seen it (WebKitWebDriver would otherwise send
+// the down and the up within a millisecond, and a fixed time may pass on a
+// busy machine before a tick does).
 
 const assert = require("node:assert");
 const { spawn } = require("child_process");
@@ -19,9 +20,9 @@ const fs = require("fs");
 const net = require("net");
 const path = require("path");
 const { decodePng } = require("./png.js");
-const { root, screenshots, timeout } = require("./site.js");
+const { countPixels, lit, differingPixels, desktopTitle, readOutRows } = require("./pixels.js");
+const { screenshots, timeout, scanCodes } = require("./site.js");
 
-const keyHold = 150;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Polls check() every 100 ms until it gives a truthy value, which it returns.
@@ -33,23 +34,6 @@ async function waitFor(check, what, limit = timeout) {
     if (Date.now() > deadline) assert.fail(`timed out after ${limit} ms waiting for ${what}`);
     await sleep(100);
   }
-}
-
-const litPixels = (picture) => {
-  let count = 0;
-  const { rgba } = picture;
-  for (let i = 0; i < rgba.length; i += 4) if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 60) count++;
-  return count;
-};
-
-// Pixels that differ, in rows firstRow and below.
-function differingPixels(a, b, firstRow = 0) {
-  if (a.width !== b.width || a.height !== b.height) return a.width * a.height;
-  let count = 0;
-  for (let i = firstRow * a.width * 4; i < a.rgba.length; i += 4)
-    if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2])
-      count++;
-  return count;
 }
 
 // Takes pictures of the canvas until one passes the check; the last one is
@@ -69,10 +53,13 @@ async function waitForPicture(engine, name, check, what, guard) {
   }
 }
 
+// Holds the key down until until() resolves; by default until the game's
+// snapshot holds it.
 async function holdKey(engine, key, until) {
   await engine.keyDown(key);
   try {
-    await (until ? until() : sleep(keyHold));
+    await (until ? until() : waitFor(() => engine.evaluate(`Module._keyHeld(${scanCodes[key]})`),
+      `the game to see ${key} held`));
   } finally {
     await engine.keyUp(key);
   }
@@ -99,14 +86,18 @@ async function playSmoke(engine, address, prefix) {
     await notFailed();
     return (await shownPanel()) === "";
   }, "the cover to go once the game starts");
+  // The program's loading screen comes before its first tick draws the title.
+  await waitFor(async () => {
+    await notFailed();
+    return engine.evaluate("Module._ticksPlayed() > 0");
+  }, "the game's first tick");
   const title = await waitForPicture(engine, `${prefix}-title.png`,
-    (p) => litPixels(p) > 2000, "the title screen", notFailed);
+    (p) => countPixels(p, lit) > 2000, "the title screen", notFailed);
   // Their WebGL draws what the desktop's OpenGL draws, pixel for pixel, as
   // Chromium's does: the desktop's screenshot of the title screen but for the
   // frame-rate read-out in the top 24 rows.
-  const desktopTitle = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
   assert.strictEqual(`${title.width} x ${title.height}`, "640 x 480");
-  assert.strictEqual(differingPixels(title, desktopTitle, 24), 0,
+  assert.strictEqual(differingPixels(title, desktopTitle(), readOutRows), 0,
     "the title screen differs from the desktop's docs/title.png");
   assert.strictEqual(await engine.evaluate("document.activeElement.id"), "canvas");
   // The music plays through the browser's AudioContext, which runs once the
@@ -131,8 +122,10 @@ async function playSmoke(engine, address, prefix) {
   assert.strictEqual(to[1], from[1], `walking right took him from ${from} to ${to}`);
   fs.writeFileSync(path.join(screenshots, `${prefix}-walked.png`), await engine.canvasPng());
 
-  await holdKey(engine, "Escape");
-  await waitFor(async () => (await shownPanel()) !== "", "a panel after Escape");
+  // Escape ends the program at its next animation frame, which the page
+  // tells with a panel.
+  await holdKey(engine, "Escape", () =>
+    waitFor(async () => (await shownPanel()) !== "", "a panel after Escape"));
   fs.writeFileSync(path.join(screenshots, `${prefix}-ended.png`), await engine.pagePng());
   assert.strictEqual(await shownPanel(), "ended", `the page failed: ${await failure()}`);
 }
@@ -177,4 +170,4 @@ function within(promise, ms, what) {
   return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
 }
 
-module.exports = { playSmoke, waitFor, freePort, startProgram, within, keyHold };
+module.exports = { playSmoke, waitFor, freePort, startProgram, within };

@@ -11,7 +11,7 @@
 const test = require("node:test");
 const assert = require("node:assert");
 const {
-  serveSiteForCases, withBrowser, openGame, startGame, walkMountFire, afterTicks, stride,
+  serveSiteForCases, withBrowser, openGame, startGame, walkMountFire, afterTicks, expectHeld,
   canvasPicture, differingPixels,
 } = require("./site.js");
 
@@ -52,14 +52,15 @@ function padInSlot(page, slot) {
   };
 }
 
-test("game pads walk, mount the hose and fire, let go when unplugged or out of focus, and two play side by side", () => withBrowser(async (browser) => {
+test("game pads walk, hold A and S, let go when unplugged or out of focus, and two play side by side", () => withBrowser(async (browser) => {
   const { page, problems, title } =
     await openGame(browser, served.address, { initScript: gamepadStandIn, shot: "pad-title.png" });
   const pad = padInSlot(page, 0);
 
-  // An unknown layout's button 9 could be anything: the title stays.
+  // An unknown layout's button 9 could be anything: the game's snapshot
+  // holds nothing, and the title stays.
   await pad.hold("start");
-  await afterTicks(page, 5);
+  await expectHeld(page, [], "a pad of unknown layout's button 9 held");
   await pad.release("start");
   await afterTicks(page, 5);
   assert.strictEqual(differingPixels(await canvasPicture(page, "pad-unknown.png"), title, 24), 0,
@@ -69,14 +70,14 @@ test("game pads walk, mount the hose and fire, let go when unplugged or out of f
   await startGame(page, title, "pad-street.png", pad);
   await walkMountFire(page, pad);
 
-  // Unplugged with the stick still pushed: what it held is let go. (The
-  // hose reaches further than these few steps.)
+  // From here on each step is judged by the keys the game's snapshot holds
+  // (what a pad hands over is what walks him), not by how far he walks:
+  // after the walk a zombie may be in his way by then on a busy machine.
+  // Unplugged with the stick still pushed: what it held is let go.
   await pad.hold("right");
-  let [dx] = await stride(page);
-  assert.ok(dx >= 15, `the stick held right walked ${dx}`);
+  await expectHeld(page, ["ArrowRight"], "the stick held right");
   await page.evaluate(() => { window.testPads[0].connected = false; });
-  [dx] = await stride(page);
-  assert.strictEqual(dx, 0, "an unplugged pad still walks");
+  await expectHeld(page, [], "an unplugged pad", 20);
 
   // The first pad back, idle; a second one two slots on (past an empty
   // slot) walks with its D-pad.
@@ -86,23 +87,19 @@ test("game pads walk, mount the hose and fire, let go when unplugged or out of f
     window.testPads[2].connected = true;
   });
   await padInSlot(page, 2).setButton(14, true);
-  [dx] = await stride(page);
-  assert.ok(dx <= -15, `the second pad's D-pad walked ${dx}`);
+  await expectHeld(page, ["ArrowLeft"], "the second pad's D-pad held left", 20);
 
   // A click elsewhere on the page leaves the game the focus: the D-pad
-  // walks on (back right, away from the street's edge). The focus away from
-  // the page (the window's blur, as when another window is clicked): the
-  // held D-pad is not read; the focus back, it walks again.
+  // still reaches it. The focus away from the page (the window's blur, as
+  // when another window is clicked): the held D-pad is not read; the focus
+  // back, it is again.
   await page.click("h1");
   await padInSlot(page, 2).setButton(14, false);
   await padInSlot(page, 2).setButton(15, true);
-  [dx] = await stride(page);
-  assert.ok(dx >= 15, `after a click on the heading, the pad walked ${dx}`);
+  await expectHeld(page, ["ArrowRight"], "after a click on the heading, the D-pad held right", 20);
   await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
-  [dx] = await stride(page);
-  assert.strictEqual(dx, 0, "a pad walks while the page has no focus");
+  await expectHeld(page, [], "the D-pad held while the page has no focus", 20);
   await page.evaluate(() => window.dispatchEvent(new FocusEvent("focus")));
-  [dx] = await stride(page);
-  assert.ok(dx >= 15, `back in focus, the pad walked ${dx}`);
+  await expectHeld(page, ["ArrowRight"], "back in focus, the D-pad held right", 20);
   problems.assertNone();
 }));

@@ -16,8 +16,8 @@ const assert = require("node:assert");
 const fs = require("fs");
 const path = require("path");
 const {
-  site, screenshots, timeout, serveFolder, withBrowser, collectPageErrors, countPixels, lit,
-  differingPixels, waitForPicture, afterTicks, playerPosition, stride,
+  site, screenshots, timeout, serveFolder, withBrowser, collectPageErrors, differingPixels,
+  waitForPicture, waitForTitle, afterTicks, playerPosition, stride, expectHeld,
 } = require("./site.js");
 
 let gameServer;
@@ -64,17 +64,18 @@ test("in a portal's frame the keys stay with the game wherever the player clicks
   const frame = page.frames().find((f) => f.url() === gameAddress);
   assert.ok(frame, "the game's frame is missing");
   await frame.click("#cover");
-  const title = await waitForPicture(frame, "portal-title.png", (p) => countPixels(p, lit) > 1000,
-    "the title screen");
+  const title = await waitForTitle(frame, "portal-title.png");
   await page.keyboard.down("Space");
-  await afterTicks(frame, 3);
+  await expectHeld(frame, ["Space"], "SPACE held", 1);
   await page.keyboard.up("Space");
   await waitForPicture(frame, "portal-street.png", (p) => differingPixels(p, title) > 5000,
     "the street after SPACE");
   await page.screenshot({ path: path.join(screenshots, "portal.png") });
 
-  // Places on the game's page, clicked, each with the arrow that walks the
-  // fireman back and forth: the keys reach the game from all of them.
+  // Places on the game's page, clicked, each with an arrow held: the keys
+  // reach the game from all of them. The first arrow walks him, right after
+  // the street came; after that the keys the game's snapshot holds tell,
+  // which no zombie in his way can change, however long the steps take.
   const footerText = await frame.evaluate(() => {
     const text = [...document.querySelector("footer").childNodes]
       .find((node) => node.nodeType === Node.TEXT_NODE && node.textContent.includes("decoded"));
@@ -100,10 +101,13 @@ test("in a portal's frame the keys stay with the game wherever the player clicks
     assert.notStrictEqual(await frame.evaluate(() => document.activeElement.localName), "a",
       `the click on ${place.name} landed on a link`);
     await page.keyboard.down(key);
-    const [dx] = await stride(frame);
+    if (place === places[0]) {
+      const [dx] = await stride(frame);
+      assert.ok(dx <= -15, `after a click on ${place.name}, ${key} held walked ${dx}`);
+    } else {
+      await expectHeld(frame, [key], `after a click on ${place.name}, ${key} held`, 20);
+    }
     await page.keyboard.up(key);
-    assert.ok(key === "ArrowLeft" ? dx <= -15 : dx >= 15,
-      `after a click on ${place.name}, ${key} held walked ${dx}`);
     key = key === "ArrowLeft" ? "ArrowRight" : "ArrowLeft";
   }
 
@@ -121,17 +125,14 @@ test("in a portal's frame the keys stay with the game wherever the player clicks
   // A click on the portal takes the keyboard away from the game's page: the
   // arrow held is let go. A click on the game's page gives it back.
   await page.keyboard.down("ArrowRight");
-  let [dx] = await stride(frame);
-  assert.ok(dx >= 15, `the arrow held walked ${dx}`);
+  await expectHeld(frame, ["ArrowRight"], "the arrow held", 20);
   await page.click("#portal-line");
-  [dx] = await stride(frame);
-  assert.strictEqual(dx, 0, "after a click on the portal the arrow still walks");
+  await expectHeld(frame, [], "after a click on the portal the arrow", 20);
   await page.keyboard.up("ArrowRight");
   await frame.click("h1");
   await page.keyboard.down("ArrowLeft");
-  [dx] = await stride(frame);
+  await expectHeld(frame, ["ArrowLeft"], "back on the game's page, the arrow held", 20);
   await page.keyboard.up("ArrowLeft");
-  assert.ok(dx <= -15, `back on the game's page, the arrow held walked ${dx}`);
   assert.deepStrictEqual(await scrolled(page, frame), [0, 0], "a page scrolled");
   await page.screenshot({ path: path.join(screenshots, "portal-after-keys.png") });
   problems.assertNone();
@@ -170,8 +171,7 @@ test("modifier keys and Tab leave the cover up; a key tapped between two ticks i
   // and up between two ticks, starts the game.
   await tapKey(page, "KeyX", "x");
   await banner;
-  const title = await waitForPicture(page, "tap-title.png", (p) => countPixels(p, lit) > 1000,
-    "the title screen");
+  const title = await waitForTitle(page, "tap-title.png");
   await tapKey(page, "Space", " ");
   await waitForPicture(page, "tap-street.png", (p) => differingPixels(p, title) > 5000,
     "the street after SPACE tapped");

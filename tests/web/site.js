@@ -19,6 +19,8 @@ const path = require("path");
 const zlib = require("zlib");
 const { chromium } = require("playwright-core");
 const { decodePng } = require("./png.js");
+const pixels = require("./pixels.js");
+const { countPixels, lit, water, differingPixels } = pixels;
 
 const root = path.resolve(__dirname, "../..");
 
@@ -193,47 +195,11 @@ function collectPageErrors(page) {
   return found;
 }
 
-// The desktop's screenshot of the title screen (tools/make-screenshots.sh),
-// decoded at the first use.
-let desktopTitlePicture;
-function desktopTitle() {
-  if (!desktopTitlePicture)
-    desktopTitlePicture = decodePng(fs.readFileSync(path.join(root, "docs/title.png")));
-  return desktopTitlePicture;
-}
-
 // The canvas as the page shows it, saved in the screenshots as name if given.
 async function canvasPicture(page, name) {
   const png = await page.locator("#canvas").screenshot();
   if (name) fs.writeFileSync(path.join(screenshots, name), png);
   return decodePng(png);
-}
-
-function countPixels(picture, matches) {
-  let count = 0;
-  const { rgba } = picture;
-  for (let i = 0; i < rgba.length; i += 4) if (matches(rgba[i], rgba[i + 1], rgba[i + 2])) count++;
-  return count;
-}
-
-const lit = (r, g, b) => r + g + b > 60;
-function near(colour, tolerance) {
-  return (r, g, b) =>
-    Math.abs(r - colour[0]) <= tolerance && Math.abs(g - colour[1]) <= tolerance &&
-    Math.abs(b - colour[2]) <= tolerance;
-}
-// The two blues of the water drops and splashes (tools/images/art/palette.txt).
-const lightWater = near([132, 204, 255], 12);
-const deepWater = near([52, 124, 234], 12);
-const water = (r, g, b) => lightWater(r, g, b) || deepWater(r, g, b);
-
-// Pixels that differ, in rows firstRow and below.
-function differingPixels(a, b, firstRow = 0) {
-  let count = 0;
-  for (let i = firstRow * a.width * 4; i < a.rgba.length; i += 4)
-    if (a.rgba[i] !== b.rgba[i] || a.rgba[i + 1] !== b.rgba[i + 1] || a.rgba[i + 2] !== b.rgba[i + 2])
-      count++;
-  return count;
 }
 
 // Takes pictures of the canvas until one passes the check; the last is saved.
@@ -274,24 +240,87 @@ async function stride(page, ticks = 20) {
   return [to[0] - from[0], to[1] - from[1]];
 }
 
-// Opens the page in a fresh context of the browser, clicks or taps its cover
-// and waits for the title screen (saved as shot). The page's errors gather
-// in problems (collectPageErrors), which each case checks at its end.
-async function openGame(browser, address, { options = { viewport: { width: 900, height: 600 } },
-  initScript, tap = false, shot } = {}) {
+// Opens a page in a fresh context of the browser (options: the context's),
+// with initScript run before the page's scripts if given. The page's errors
+// gather in problems (collectPageErrors), which each case checks at its end.
+async function openPage(browser, { options = { viewport: { width: 900, height: 600 } },
+  initScript } = {}) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
   const problems = collectPageErrors(page);
   if (initScript) await page.addInitScript(initScript);
+  return { context, page, problems };
+}
+
+// Opens the page at address (openPage), clicks or taps its cover and waits
+// for the title screen (waitForTitle, saved as shot).
+async function openGame(browser, address, { options, initScript, tap = false, shot } = {}) {
+  const opened = await openPage(browser, { options, initScript });
+  const { page } = opened;
   await page.goto(address);
   if (tap) await page.tap("#cover");
   else await page.click("#cover");
-  // The cover stays up over the picture, its lines lit, until the program has
-  // loaded and started.
+  return { ...opened, title: await waitForTitle(page, shot) };
+}
+
+// Waits until the game plays its title screen, and saves the canvas as shot
+// (a file name in SCREENSHOTS) when given; resolves to its picture. The cover
+// (its lines lit over the picture) and then the program's loading screen
+// show before it: the page takes the cover away once the program starts, and
+// the program's first tick draws the title, so the picture is looked at only
+// once both have said so.
+async function waitForTitle(page, shot) {
   await page.locator("#cover").waitFor({ state: "hidden", timeout });
-  const title = await waitForPicture(page, shot, (p) => countPixels(p, lit) > 1000,
-    "the title screen");
-  return { context, page, problems, title };
+  // The program's exports are there before its runtime, when they throw.
+  await page.waitForFunction(() => {
+    try {
+      return Module._ticksPlayed() > 0;
+    } catch (error) {
+      return false;
+    }
+  }, null, { polling: 100, timeout });
+  return waitForPicture(page, shot, (p) => countPixels(p, lit) > 1000, "the title screen");
+}
+
+// The game's keys by KeyboardEvent.code, with the scan codes the program's
+// snapshot knows them by (ie::ScanCode).
+const scanCodes = {
+  ArrowUp: 200, ArrowDown: 208, ArrowLeft: 203, ArrowRight: 205, KeyA: 30, KeyS: 31, Space: 57,
+};
+
+// The game's keys that the program's current snapshot holds, sorted.
+function heldKeys(page) {
+  return page.evaluate((codes) =>
+    Object.keys(codes).filter((code) => Module._keyHeld(codes[code])).sort(), scanCodes);
+}
+
+// Waits until the program's snapshot holds exactly the keys (by
+// KeyboardEvent.code), and checks that it keeps holding them, no more and no
+// fewer, for the next ticks ticks. The snapshot is taken at every tick
+// whatever the game then does with the keys, so this holds however many
+// ticks the test's steps take: it tells that an input reached the game (or
+// was let go) without a verdict that the game's course (a zombie in the way
+// or a game lost) can spoil. page may be a frame.
+async function expectHeld(page, keys, what, ticks = 10) {
+  const wanted = [...keys].sort().join(" ") || "none";
+  const fault = await page.evaluate(([codes, wanted, ticks, limit]) => new Promise((resolve) => {
+    const held = () =>
+      Object.keys(codes).filter((code) => Module._keyHeld(codes[code])).sort().join(" ") || "none";
+    const deadline = performance.now() + limit;
+    let until = null;
+    const look = () => {
+      const now = held();
+      if (until === null && now === wanted) until = Module._ticksPlayed() + ticks;
+      if (until === null && performance.now() > deadline)
+        return resolve(`the snapshot held ${now}, never ${wanted}`);
+      if (until !== null && now !== wanted)
+        return resolve(`the snapshot held ${wanted}, then ${now} at tick ${Module._ticksPlayed()}`);
+      if (until !== null && Module._ticksPlayed() >= until) return resolve("");
+      requestAnimationFrame(look);
+    };
+    look();
+  }), [scanCodes, wanted, ticks, timeout]);
+  assert.strictEqual(fault, "", `${what}: ${fault}`);
 }
 
 // An input method as the walk below uses it: hold(action) and release(action)
@@ -309,23 +338,27 @@ function keyboard(page) {
   };
 }
 
-// Holds the method's start over a few ticks, and waits for the street.
+// Holds the method's start until the game's snapshot has seen it, and waits
+// for the street: the title goes at SPACE, at any speed.
 async function startGame(page, title, shot, method = keyboard(page)) {
   await method.hold("start");
-  await afterTicks(page, 3);
+  await expectHeld(page, ["Space"], `${method.name || "keys"}: start held`, 1);
   await method.release("start");
   return waitForPicture(page, shot, (p) => differingPixels(p, title) > 5000, "the street");
 }
 
 // From where the fireman stands at the start of the street (start, [x, y],
-// when he has moved since; where he stands now if not) to the first hydrant,
-// the hose mounted and water fired, by the method. The hydrant stands 60
-// pixels left of and 20 above the start, and he must come within 8 pixels of
-// it each way: he walks left (a pixel a tick) until 56 left of the start, 4
-// right of its x, near enough with the few ticks the release takes to
-// arrive; walking up, the hydrant stops him 5 below it, however long. The
-// hose is mounted after 100 ticks held, and water shows once fired (30
-// pixels of it at full size, fewer on a picture shown smaller).
+// when he has moved since; where he stands now if not) to the first hydrant
+// by the method's arrows, then its mount and fire held and let go. The
+// hydrant stands 60 pixels left of and 20 above the start: he walks left (a
+// pixel a tick) until 56 left of the start, then up, which the hydrant stops
+// 5 below it. The walk is judged by where he stands, right after the street
+// came, long before the first zombie can reach him (about nine seconds of
+// play). Mount and fire are judged by the game's snapshot alone (each held
+// on its own, then let go): whether the hose mounts, how long that takes and
+// what the water hits are the game's rules, which the recorded runs prove
+// frame by frame (tests/replays, also under Node.js), and which a zombie that
+// came while a busy machine held the test up would spoil here.
 async function walkMountFire(page, method, start) {
   const [startX, startY] = start || await playerPosition(page);
   await method.hold("left");
@@ -334,43 +367,23 @@ async function walkMountFire(page, method, start) {
       `${(await playerPosition(page))[0]}`));
   await method.release("left");
   await method.hold("up");
-  await afterTicks(page, 24);
+  await page.waitForFunction((y) => Module._playerY() <= y, startY - 10, { polling: "raf", timeout })
+    .catch(async () => assert.fail(`${method.name}: up held walked from ${startY} only to ` +
+      `${(await playerPosition(page))[1]}`));
   await method.release("up");
+  await expectHeld(page, [], `${method.name}: the arrows let go`);
   const [x, y] = await playerPosition(page);
   await canvasPicture(page, `${method.name}-walked.png`);
   assert.ok(x <= startX - 50 && y <= startY - 10,
     `${method.name}: walked from ${startX}, ${startY} to ${x}, ${y}, not to the hydrant`);
 
-  await method.hold("mount");
-  await afterTicks(page, 115);
-  await method.release("mount");
-  const before = countPixels(await canvasPicture(page, `${method.name}-mounted.png`), water);
-  await method.hold("fire");
-  await waitForPicture(page, `${method.name}-water.png`,
-    (p) => countPixels(p, water) > before + Math.round((30 * p.width * p.height) / (640 * 480)),
-    `water jets after ${method.name} fired`);
-  await method.release("fire");
-}
-
-// A check that a picture is the title screen as the desktop draws it: the
-// page's differs only in the frame-rate read-out, in the top 24 rows.
-function isDesktopTitle() {
-  return (picture) => differingPixels(picture, desktopTitle(), 24) === 0;
-}
-
-// Waits until the game plays its title screen: the program has played a
-// tick and the canvas shows the title's lines, and saves the canvas as shot
-// (a file name in SCREENSHOTS) when given.
-async function waitForTitle(page, shot) {
-  // The program's exports are there before its runtime, when they throw.
-  await page.waitForFunction(() => {
-    try {
-      return Module._ticksPlayed() > 0;
-    } catch (error) {
-      return false;
-    }
-  }, null, { polling: 100, timeout });
-  await waitForPicture(page, shot, (p) => countPixels(p, lit) > 1000, "the title screen");
+  for (const [action, code] of [["mount", "KeyA"], ["fire", "KeyS"]]) {
+    await method.hold(action);
+    await expectHeld(page, [code], `${method.name}: ${action} held`);
+    await canvasPicture(page, `${method.name}-${action}.png`);
+    await method.release(action);
+    await expectHeld(page, [], `${method.name}: ${action} let go`);
+  }
 }
 
 // The link the tests load the site over when slow: 1.6 Mbit/s each way and
@@ -394,6 +407,22 @@ async function watchNetwork(page, link) {
 // again, as tools/pack-web-site.sh does, after a file of it was changed.
 function listSite(folder) {
   require("child_process").execFileSync("python3", [path.join(root, "tools/list-web-site.py"), folder]);
+}
+
+// One way to a site with changes: the built site copied into folder (a
+// fresh one in the system's temporary folder if not given), then changed by
+// change(folder), with its site.json made again when list is set (a file the
+// loader fetches changed). Resolves to the folder; remove it with removeSite.
+function copySite(change, { folder, list = false } = {}) {
+  const copy = folder || fs.mkdtempSync(path.join(require("os").tmpdir(), "drenchwick-site-"));
+  fs.cpSync(site, copy, { recursive: true });
+  if (change) change(copy);
+  if (list) listSite(copy);
+  return copy;
+}
+
+function removeSite(folder) {
+  fs.rmSync(folder, { recursive: true, force: true });
 }
 
 // Records what the game's sound plays: the output of Emscripten's OpenAL (its
@@ -467,7 +496,7 @@ const dbfs = (meanSquare) => 10 * Math.log10(meanSquare + 1e-12);
 module.exports = {
   root, site, screenshots, timeout, presetFolder, readSiteList, checkSiteList, serveFolder,
   serveSiteForCases, quietBrowser, softwareWebGL, launch, withBrowser, collectPageErrors,
-  desktopTitle, canvasPicture, countPixels, lit, water, differingPixels, waitForPicture,
-  afterTicks, isDesktopTitle, playerPosition, stride, openGame, keyboard, startGame, walkMountFire,
-  waitForTitle, slowLink, watchNetwork, listSite, soundWindowMs, recordSound, dbfs,
+  ...pixels, canvasPicture, waitForPicture, afterTicks, playerPosition, stride, openPage, openGame,
+  scanCodes, heldKeys, expectHeld, keyboard, startGame, walkMountFire, waitForTitle, slowLink,
+  watchNetwork, listSite, copySite, removeSite, soundWindowMs, recordSound, dbfs,
 };

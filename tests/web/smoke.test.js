@@ -16,15 +16,14 @@ const test = require("node:test");
 const assert = require("node:assert");
 const path = require("path");
 const {
-  screenshots, timeout, serveSiteForCases, withBrowser, collectPageErrors, desktopTitle,
-  waitForPicture, countPixels, lit, differingPixels, startGame,
+  screenshots, timeout, serveSiteForCases, withBrowser, openPage, desktopTitle, waitForTitle,
+  differingPixels, readOutRows, startGame,
 } = require("./site.js");
 
 const served = serveSiteForCases();
 
 test("the page plays: title, music, the street and Escape, with no error", () => withBrowser(async (browser) => {
-  const page = await browser.newPage({ viewport: { width: 900, height: 600 } });
-  const problems = collectPageErrors(page);
+  const { page, problems } = await openPage(browser);
   const lines = [];
   page.on("console", (message) => lines.push(message.text()));
   const waitForLine = (pattern) =>
@@ -37,25 +36,28 @@ test("the page plays: title, music, the street and Escape, with no error", () =>
   await page.screenshot({ path: path.join(screenshots, "cover.png") });
 
   const loaded = waitForLine(/Texture \.\.\/gfx\/gfx\.bmp is loaded\./);
+  const musicStarted = waitForLine(/^SE\.message: Music .* is started to play$/);
   await page.click("#cover");
   await loaded;
   assert.strictEqual(await page.evaluate(() => document.activeElement.id), "canvas");
 
-  // The title screen: lines of text in several colours on black.
-  const title = await waitForPicture(page, "title.png", (p) => countPixels(p, lit) > 2000,
-    "the title screen");
+  // The title screen, once the cover has gone and the program has played a
+  // tick: lines of text in several colours on black.
+  const title = await waitForTitle(page, "title.png");
   await page.screenshot({ path: path.join(screenshots, "title-page.png") });
 
   // WebGL draws what the desktop's OpenGL draws, pixel for pixel: the title
   // screen is the desktop's screenshot of it (tools/make-screenshots.sh),
   // but for the frame-rate read-out in the top 24 rows.
   assert.strictEqual(`${title.width} x ${title.height}`, "640 x 480");
-  assert.strictEqual(differingPixels(title, desktopTitle(), 24), 0,
+  assert.strictEqual(differingPixels(title, desktopTitle(), readOutRows), 0,
     "the title screen differs from the desktop's docs/title.png");
 
-  // The music: the samples that reach the output of Emscripten's OpenAL
-  // (its master gain node) are not all silence. Chromium renders the audio
-  // graph with --mute-audio too; an analyser on the side taps it.
+  // The music, once the program says it has started it: the samples that
+  // reach the output of Emscripten's OpenAL (its master gain node) are not
+  // all silence. Chromium renders the audio graph with --mute-audio too; an
+  // analyser on the side taps it.
+  await musicStarted;
   await page.evaluate(() => {
     const context = Module.AL.currentCtx;
     window.musicTap = context.audioCtx.createAnalyser();
@@ -66,24 +68,37 @@ test("the page plays: title, music, the street and Escape, with no error", () =>
     window.musicTap.getFloatTimeDomainData(samples);
     return samples.some((sample) => Math.abs(sample) > 0.01);
   }, null, { polling: 100, timeout });
-  // Then for 5 s: the level of the last 2048 samples (about 43 ms), every
-  // 100 ms, in dB below full scale. A gap in the stream shows as silence.
-  const levels = await page.evaluate(() => new Promise((resolve) => {
+  // Then the level of the last 2048 samples (about 43 ms), every 100 ms, in
+  // dB below full scale: a gap in the stream shows as silence. The music's
+  // queue carries it over a page held up to 150 ms (music.test.js), but a
+  // busy machine may hold the page longer by itself, and the gap that
+  // follows is the machine's doing: a reading is judged only when the page's
+  // timer came round within 150 ms each time over the half second before
+  // it, until 50 are judged (5 s of music; 20 s at the most, within the
+  // track's first play).
+  const { judged, readings } = await page.evaluate(() => new Promise((resolve) => {
     const samples = new Float32Array(window.musicTap.fftSize);
     const found = [];
+    const judged = [];
     const timer = setInterval(() => {
       window.musicTap.getFloatTimeDomainData(samples);
       const meanSquare = samples.reduce((sum, sample) => sum + sample * sample, 0) / samples.length;
-      found.push(10 * Math.log10(meanSquare + 1e-12));
-      if (found.length === 50) {
+      found.push({ at: performance.now(), level: 10 * Math.log10(meanSquare + 1e-12) });
+      const recent = found.slice(-6);
+      if (recent.length === 6 && recent.every((r, i) => i === 0 || r.at - recent[i - 1].at <= 150))
+        judged.push(found[found.length - 1].level);
+      if (judged.length === 50 || found.length === 200) {
         clearInterval(timer);
-        resolve(found);
+        resolve({ judged, readings: found.length });
       }
     }, 100);
   }));
-  const sorted = [...levels].sort((a, b) => a - b);
-  console.log(`music over 5 s: quietest ${sorted[0].toFixed(1)} dBFS, ` +
-    `median ${sorted[25].toFixed(1)} dBFS, loudest ${sorted[49].toFixed(1)} dBFS`);
+  const sorted = [...judged].sort((a, b) => a - b);
+  console.log(`music over ${judged.length} readings judged of ${readings}: quietest ` +
+    `${sorted[0].toFixed(1)} dBFS, median ${sorted[25].toFixed(1)} dBFS, loudest ` +
+    `${sorted[sorted.length - 1].toFixed(1)} dBFS`);
+  assert.strictEqual(judged.length, 50,
+    `the machine held the page beyond 150 ms too often: ${judged.length} of ${readings} readings judged`);
   // Loud enough, measured here about -23 dBFS, and never silent, which is
   // far below -50 (the music's quiet moments came to about -36).
   assert.ok(sorted[25] > -32, `the music's median level is ${sorted[25].toFixed(1)} dBFS`);

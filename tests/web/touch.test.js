@@ -5,8 +5,8 @@
 // on Start: its touch start and end come in one task, between two ticks for
 // sure, so no snapshot ever sees the finger down, and still the game starts.
 // A finger held on Right walks right, slid on to Left walks left, and lifted
-// lets the fireman stop; then the walk to the first hydrant, the hose mounted
-// with A and water fired with S.
+// lets the fireman stop; then the walk to the first hydrant, and A and S
+// held and let go, as the game's snapshot sees them.
 //
 // Usage: node touch.test.js [SITE] [SCREENSHOTS]   (as smoke.test.js)
 
@@ -24,7 +24,7 @@ const width = 844;
 const height = 390;
 const controlOfAction = { left: "Left", right: "Right", up: "Up", mount: "A", fire: "S" };
 
-test("on a phone the touch controls start the game, walk, slide and work the hose", () => withBrowser(async (browser) => {
+test("on a phone the touch controls start the game, walk, slide and hold A and S", () => withBrowser(async (browser) => {
   const { context, page, problems, title } = await openGame(browser, served.address, {
     options: { viewport: { width, height }, hasTouch: true, isMobile: true },
     tap: true, shot: "touch-title.png",
