@@ -1,6 +1,7 @@
 // Checks of the music tool and of the music it made: the tune language, the
 // synthesiser's loop, and the committed sfx/music.mp3 (reproducible, levels, seam).
 
+#include "tests/tools/captureComparison.h"
 #include "tools/music/noteNames.h"
 #include "tools/music/synthesiser.h"
 #include "tools/music/tuneParser.h"
@@ -181,12 +182,7 @@ play drums: last
 
 // --- the committed music ---------------------------------------------------
 
-struct Pcm {
-    int rate = 0;
-    int channels = 0;
-    int bits = 0;
-    std::vector<int16_t> samples; // interleaved
-};
+using capture::Pcm;
 
 std::string readBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -195,35 +191,11 @@ std::string readBytes(const std::string& path) {
     return bytes.str();
 }
 
-uint32_t littleEndian(const std::string& bytes, size_t at, int size) {
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; i--)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-// Reads a 16-bit PCM WAV, walking its chunks; fails the test on anything else.
+// Reads a 16-bit PCM WAV; fails the test on anything else.
 Pcm readWav(const std::string& path) {
     Pcm pcm;
-    std::string bytes = readBytes(path);
-    EXPECT_GE(bytes.size(), 12u) << path;
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
-        ADD_FAILURE() << path << " is no WAV file";
-        return pcm;
-    }
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        std::string id = bytes.substr(at, 4);
-        size_t size = std::min<size_t>(littleEndian(bytes, at + 4, 4), bytes.size() - at - 8);
-        if (id == "fmt ") {
-            pcm.channels = static_cast<int>(littleEndian(bytes, at + 10, 2));
-            pcm.rate = static_cast<int>(littleEndian(bytes, at + 12, 4));
-            pcm.bits = static_cast<int>(littleEndian(bytes, at + 22, 2));
-        } else if (id == "data") {
-            for (size_t i = 0; i + 1 < size; i += 2)
-                pcm.samples.push_back(static_cast<int16_t>(littleEndian(bytes, at + 8 + i, 2)));
-        }
-        at += 8 + size + (size & 1);
-    }
+    std::string error;
+    EXPECT_TRUE(capture::readWav(path, pcm, error)) << error;
     return pcm;
 }
 
@@ -334,6 +306,198 @@ TEST_F(CommittedMusic, DecodedMusicHasTheFormatLengthAndLevelsOfTheGame) {
     ASSERT_GT(pcm.samples.size(), tail);
     EXPECT_LT(decibels(std::max(peakOf(pcm.samples, pcm.samples.size() - tail), 1e-9)), -60.0)
         << "the end of the music is cut audibly when the game loops it";
+}
+
+// --- the capture of the game's sound against the music ---------------------
+
+// Captures made from the decoded music as the wave output writes them: at the
+// game's gain, with OpenAL Soft's dither, silence where the stream ran dry.
+class CaptureOfMusic : public CommittedMusic {
+protected:
+    static constexpr int rate = 44100;
+    static constexpr float gain = 0.6f;
+    std::vector<float> music;
+    unsigned noiseState = 12345;
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(CommittedMusic::SetUp());
+        const std::string wav = folder + "/decoded.wav";
+        ASSERT_NO_FATAL_FAILURE(decode(committedMp3, wav));
+        Pcm pcm = readWav(wav);
+        ASSERT_EQ(pcm.rate, rate);
+        music = capture::monoMix(pcm);
+        ASSERT_GT(music.size(), static_cast<size_t>(30 * rate));
+    }
+
+    float nextNoise() { // -1 .. 1, the same every run
+        noiseState = noiseState * 1103515245u + 12345u;
+        return static_cast<float>((noiseState >> 16) & 0x7fff) / 16383.5f - 1.0f;
+    }
+    size_t frames(double seconds) const { return static_cast<size_t>(seconds * rate); }
+
+    // A stretch of the capture: the music from..to (seconds; to < 0: its end),
+    // silence, or noise as loud as the music.
+    struct Part {
+        enum Kind { Music, Silence, Noise } kind;
+        double from, to;
+    };
+    static Part musicPart(double from, double to) { return {Part::Music, from, to}; }
+    static Part silence(double seconds) { return {Part::Silence, 0, seconds}; }
+    static Part noise(double seconds) { return {Part::Noise, 0, seconds}; }
+
+    std::vector<float> captureOf(const std::vector<Part>& parts) {
+        std::vector<float> made;
+        for (const Part& part : parts) {
+            if (part.kind == Part::Music) {
+                const size_t end = part.to < 0 ? music.size() : frames(part.to);
+                for (size_t i = frames(part.from); i < end; i++)
+                    made.push_back(std::round(music[i] * gain + nextNoise()));
+            } else {
+                for (size_t i = 0; i < frames(part.to); i++)
+                    made.push_back(part.kind == Part::Noise ? 3000.0f * nextNoise()
+                                                            : std::round(nextNoise()));
+            }
+        }
+        return made;
+    }
+};
+
+TEST_F(CaptureOfMusic, MatchesTheMusicInOrderWithGapsOfSilenceCounted) {
+    struct Case {
+        const char* name;
+        std::vector<Part> parts;
+        int gaps;
+        int loops;
+        double addedSilence;
+    };
+    const Case cases[] = {
+        {"as it plays at full speed", {silence(0.3), musicPart(0, 6)}, 0, 0, 0.0},
+        {"fed late three times",
+         {silence(0.7), musicPart(0, 2), silence(0.5), musicPart(2, 3.5), silence(1.2),
+          musicPart(3.5, 5), silence(0.1), musicPart(5, 7)},
+         3,
+         0,
+         1.8},
+        {"cut off far into the music",
+         {silence(1.0), musicPart(0, 21), silence(0.4), musicPart(21, 23)},
+         1,
+         0,
+         0.4},
+        {"looped after its end", {silence(0.2), musicPart(0, -1), musicPart(0, 3)}, 0, 1, 0.0},
+        {"looped late",
+         {musicPart(0, -1), silence(0.8), musicPart(0, 2), silence(0.3), musicPart(2, 4)},
+         2,
+         1,
+         1.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const capture::Comparison comparison =
+            capture::compareCapture(captureOf(c.parts), music, rate);
+        ASSERT_TRUE(comparison.matches) << comparison.failure;
+        EXPECT_EQ(comparison.gaps, c.gaps);
+        EXPECT_EQ(comparison.loops, c.loops);
+        EXPECT_NEAR(comparison.addedSilence, c.addedSilence, 0.05);
+        EXPECT_NEAR(comparison.level, gain, 0.01);
+        EXPECT_LT(comparison.pieces.front().musicAt, frames(0.05));
+        for (size_t i = 1; i < comparison.pieces.size(); i++) {
+            const capture::Piece& before = comparison.pieces[i - 1];
+            const capture::Piece& piece = comparison.pieces[i];
+            EXPECT_GE(piece.at, before.at + before.length);
+            if (c.loops == 0) {
+                EXPECT_GE(piece.musicAt + frames(0.05), before.musicAt + before.length)
+                    << "piece " << i;
+            }
+        }
+    }
+}
+
+TEST_F(CaptureOfMusic, RefusesMusicOutOfOrderOrNotFromItsStartAndForeignSound) {
+    struct Case {
+        const char* name;
+        std::vector<Part> parts;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"a piece out of order",
+         {silence(0.5), musicPart(0, 2), silence(0.4), musicPart(3.5, 6), silence(0.4),
+          musicPart(2, 3.5)},
+         "out of order"},
+        {"a piece played twice",
+         {musicPart(0, 4), silence(0.5), musicPart(2.5, 4)},
+         "out of order"},
+        {"noise between two pieces",
+         {silence(0.5), musicPart(0, 2), silence(0.4), noise(0.3), silence(0.4), musicPart(2, 4)},
+         "matches no part of the music"},
+        {"noise in place of music, with no silence around it",
+         {musicPart(0, 2), noise(0.3), musicPart(2.3, 4)},
+         "matches no part of the music"},
+        {"noise after the music", {musicPart(0, 3), noise(0.05)}, "matches no part of the music"},
+        {"the music not from its start",
+         {silence(0.5), musicPart(4, 8)},
+         "is not the music's start"},
+        {"noise only", {silence(0.5), noise(2)}, "is not the music's start"},
+        {"nothing", {silence(3)}, "the capture is silent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const capture::Comparison comparison =
+            capture::compareCapture(captureOf(c.parts), music, rate);
+        EXPECT_FALSE(comparison.matches);
+        EXPECT_NE(comparison.failure.find(c.failure), std::string::npos) << comparison.failure;
+    }
+}
+
+// The program the real-window tests run, on WAV files: the stereo capture is
+// mixed down as the music is, whatever OpenAL Soft's panning of the channels.
+TEST_F(CaptureOfMusic, ProgramReadsTheFilesAndSaysWhetherTheyMatch) {
+    const std::string musicWav = folder + "/decoded.wav";
+    auto writeStereo = [&](const std::string& path, const std::vector<float>& mono) {
+        std::string data;
+        for (float sample : mono) {
+            // Both channels carry the mono mix, the left a little louder.
+            for (float share : {1.2f, 0.8f}) {
+                const auto value = static_cast<int16_t>(std::lround(sample * share));
+                data += static_cast<char>(value & 0xff);
+                data += static_cast<char>((value >> 8) & 0xff);
+            }
+        }
+        auto word = [](uint32_t value, int size) {
+            std::string bytes;
+            for (int i = 0; i < size; i++)
+                bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+            return bytes;
+        };
+        std::ofstream file(path, std::ios::binary);
+        file << "RIFF" << word(36 + static_cast<uint32_t>(data.size()), 4) << "WAVEfmt "
+             << word(16, 4) << word(1, 2) << word(2, 2) << word(rate, 4) << word(rate * 4, 4)
+             << word(4, 2) << word(16, 2) << "data" << word(static_cast<uint32_t>(data.size()), 4)
+             << data;
+    };
+    auto run = [&](const std::string& capturePath, int& status) {
+        const std::string command = quoted(COMPARE_CAPTURE) + " " + quoted(capturePath) + " " +
+                                    quoted(musicWav) + " > " + quoted(folder + "/said.txt");
+        status = std::system(command.c_str());
+        std::string said = readBytes(folder + "/said.txt");
+        return said;
+    };
+
+    int status = 0;
+    writeStereo(folder + "/late.wav",
+                captureOf({silence(0.4), musicPart(0, 2), silence(0.9), musicPart(2, 4)}));
+    std::string said = run(folder + "/late.wav", status);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(said.rfind("pieces 2 gaps 1 added 0.9", 0), 0u) << said;
+    EXPECT_NE(said.find(" level 0.60"), std::string::npos) << said;
+
+    writeStereo(folder + "/swapped.wav", captureOf({musicPart(0, 2), silence(0.5), musicPart(4, 6),
+                                                    silence(0.5), musicPart(2, 4)}));
+    said = run(folder + "/swapped.wav", status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(said.find("out of order"), std::string::npos) << said;
+
+    said = run(folder + "/missing.wav", status);
+    EXPECT_NE(status, 0);
 }
 
 } // namespace
