@@ -75,6 +75,28 @@ wander)
   summary_shows "a bonus taken" 'taken > 0'
   summary_shows "a new game after a lost one" 'game == 2'
   ;;
+unasked-draw)
+  # A draw the toolkit starts by itself (an expose, here from the window
+  # mapped again) would play a frame on a snapshot already played: the window
+  # replay names the frame and fails rather than play another game than the
+  # recorded one. Each unmap and map is one more expose; the first that lands
+  # between two ticks ends the run.
+  start_xvfb
+  make_run_folder
+  start_game -- "$WINDOW_REPLAY" --every 100 "$SOURCE/tests/replays/longRun.input"
+  wait_for_window
+  wait_while_running 120 grep -q "^frame 100 " "$RUN/run/stdout.txt" || fail "the run did not reach frame 100"
+  for try in $(seq 1 200); do
+    game_ended_or false && break
+    xdotool windowunmap --sync "$WINDOW" 2>/dev/null
+    xdotool windowmap --sync "$WINDOW" 2>/dev/null
+  done
+  expect_exit 60
+  [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE after $try exposes, expected 1"
+  grep -qE "^drenchwick-window-replay: frame [0-9]+ drawn without a new snapshot$" "$RUN/run/stderr.txt" ||
+    fail "no line naming the frame drawn without a new snapshot"
+  echo "$(grep -F "drawn without" "$RUN/run/stderr.txt"), after $try exposes"
+  ;;
 *)
   fail "unknown case $1"
   ;;

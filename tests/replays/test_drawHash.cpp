@@ -4,6 +4,7 @@
 
 #include "graphics/XGraphicEngine.h"
 #include "headless/NullGraphicEngine.h"
+#include "headless/RecordingGraphicEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ struct Drawing {
     int renderTarget = 0;
 };
 
-void draw(NullGraphicEngine& engine, const Drawing& drawing) {
+void draw(ge::XGraphicEngine& engine, const Drawing& drawing) {
     engine.beginFrame();
     engine.clear(drawing.clearRed, 0, 0);
     engine.setTexture(drawing.texture);
@@ -140,6 +141,23 @@ TEST(DrawHashTest, WithoutHashingNothingIsSeen) {
     draw(engine, Drawing{});
     EXPECT_EQ(engine.takeDrawHash(), nothing);
     EXPECT_NE(hashOf(Drawing{}), nothing);
+}
+
+// The window replay puts the hashing engine in front of the real one: every
+// call reaches the engine behind, off-screen quads too, and the hash is the
+// one of the same calls drawn nowhere.
+TEST(DrawHashTest, PassedOnCallsReachTheEngineBehindAndHashAsWithoutIt) {
+    Drawing drawing;
+    drawing.quads.push_back(ge::makeQuad(-16, 100, 16, 16));
+    RecordingGraphicEngine behind;
+    NullGraphicEngine front(behind);
+    draw(front, drawing);
+
+    EXPECT_EQ(front.takeDrawHash(), hashOf(drawing));
+    RecordingGraphicEngine alone;
+    draw(alone, drawing);
+    EXPECT_EQ(behind.calls, alone.calls);
+    EXPECT_EQ(behind.quads.size(), 3u);
 }
 
 } // namespace

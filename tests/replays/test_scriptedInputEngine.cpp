@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(ScriptedInputEngineTest, EachHeldKeyIsDownUnderItsScanCodeAlone) {
@@ -67,6 +69,25 @@ TEST(HeldKeysTest, SetReleaseAndCompare) {
     keys.releaseAll();
     EXPECT_TRUE(keys.none());
     EXPECT_EQ(keys.with(300), HeldKeys{}) << "no scan code above 255";
+}
+
+// In the window replay the shell asks for the snapshots: each takes the next
+// recorded frame, and after the last no key is held.
+TEST(ScriptedInputEngineTest, PlaysRecordedFramesOneASnapshotThenHoldsNothing) {
+    const std::vector<HeldKeys> frames = {{ie::KeySpace}, {ie::KeyLeft, ie::KeyS}, {}};
+    ScriptedInputEngine input;
+    input.hold({ie::KeyA}); // the script takes over from what was held
+    input.playFrames(frames);
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        input.update();
+        EXPECT_EQ(input.heldNow(), frames[frame]) << "frame " << frame + 1;
+        EXPECT_EQ(input.snapshotsTaken(), long(frame) + 1);
+    }
+    EXPECT_TRUE(input.keyTransition(ie::KeyS, true, false));
+    input.update();
+    input.update();
+    EXPECT_TRUE(input.heldNow().none());
+    EXPECT_EQ(input.snapshotsTaken(), 5);
 }
 
 } // namespace

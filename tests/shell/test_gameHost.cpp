@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "game/engines.h"
 #include "graphics/ZGraphicEngineAdapter.h"
+#include "headless/NullGraphicEngine.h"
 #include "headless/RecordingSoundEngine.h"
 #include "input/ZInputEngineAdapter.h"
 #include "shell/GameHost.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -189,6 +191,40 @@ TEST(GameHostTest, AFrameIsBlackUnderTheGameAndTheFrameRateReadOutIsLastBeforeIt
     installed.graphics.reset();
     EXPECT_TRUE(host.playFrame());
     EXPECT_EQ(installed.graphics.calls, (std::vector<std::string>{"begin", "clear", "end"}));
+}
+
+// A test program puts an engine of its own in front of the playfield adapter
+// once the graphics are ready (the window replay hashes the game's drawing
+// there); the read-out is the shell's and goes past it, straight to the adapter.
+TEST(GameHostTest, GraphicsReadyLetsAnEngineInFrontWhichTheReadOutGoesPast) {
+    InstalledEngines installed;
+    RecordingGraphicEngine platformGraphics;
+    std::vector<std::string> loadsWhenReady;
+    std::unique_ptr<NullGraphicEngine> front;
+    GameHost host;
+    host.graphicsReady = [&] {
+        loadsWhenReady = startUpCalls(platformGraphics);
+        front = std::make_unique<NullGraphicEngine>(*graphicEngine);
+        graphicEngine = front.get();
+    };
+    host.startInputAndGraphics(installed.input, platformGraphics,
+                               loaderNotingInto(platformGraphics));
+    ASSERT_EQ(loadsWhenReady.size(), 6u);
+    EXPECT_EQ(loadsWhenReady.back(), "load Auto 6 ../gfx/gfx.bmp") << "ready after the last image";
+    front->takeDrawHash(); // the loading screen went past it anyway
+    host.startGame();
+
+    installed.input.step({});
+    host.playFrame();
+    const std::uint64_t withoutReadOut = front->takeDrawHash();
+    installed.input.step({});
+    host.startGame();
+    platformGraphics.reset();
+    host.frameRate = [] { return 58.8235f; };
+    host.playFrame();
+    EXPECT_EQ(front->takeDrawHash(), withoutReadOut);
+    EXPECT_TRUE(platformGraphics.hasText("fps=58.824"));
+    EXPECT_TRUE(platformGraphics.hasText("HOW TO PLAY"));
 }
 
 TEST(GameHostTest, TheBannerNamesTheGameItsMakersAndItsEvent) {
