@@ -237,65 +237,32 @@ recorded_at_least() {
   [ "$(stat -c %s "$RUN/capture.wav" 2>/dev/null || echo 0)" -gt $((44 + BYTES_PER_SECOND * $1)) ]
 }
 
-# envelope FILE: the loudness of every 10 ms of the sound (RMS of the mono mix
-# at 8 kHz, in sample units), one value a line.
-envelope() {
-  sox "$1" -t s16 -r 8000 -c 1 - 2>/dev/null | od -An -v -td2 -w2 |
-    awk '{ sum += $1 * $1; n++ } n == 80 { printf "%.2f\n", sqrt(sum / n); sum = 0; n = 0 }'
-}
-
-# compare_envelopes CAPTURE MUSIC: skips the leading silence of both, then
-# finds the offset (within 0.3 s either way) at which 3 s of the capture's
-# envelope correlates best with the music's. Prints "lead SECONDS correlation
-# R level RATIO", the ratio being the capture's loudness over the music's.
-compare_envelopes() {
-  awk -v quiet=100 -v span=300 -v reach=30 '
-    FNR == NR { a[na++] = $1; next }
-    { m[nm++] = $1 }
-    END {
-      for (lead = 0; lead < na && a[lead] < quiet; lead++) ;
-      for (start = 0; start < nm && m[start] < quiet; start++) ;
-      if (lead + span > na) { print "lead", lead / 100, "correlation 0 level 0"; exit }
-      best = -2
-      for (k = -reach; k <= reach; k++) {
-        sa = sm = saa = smm = sam = n = 0
-        for (i = 0; i < span; i++) {
-          j = start + k + i
-          if (j < 0 || j >= nm) continue
-          x = a[lead + i]; y = m[j]
-          sa += x; sm += y; saa += x * x; smm += y * y; sam += x * y; n++
-        }
-        spread = (n * saa - sa * sa) * (n * smm - sm * sm)
-        r = spread > 0 ? (n * sam - sa * sm) / sqrt(spread) : 0
-        if (r > best) { best = r; ratio = sqrt(saa / smm) }
-      }
-      printf "lead %.2f correlation %.3f level %.3f\n", lead / 100, best, ratio
-    }' "$1" "$2"
-}
-
 # expect_music_captured: after the game has ended, $RUN/capture.wav is a
-# complete, audible recording that follows the start of sfx/music.mp3, from
-# the first ticks on and at volume 0.8 (gain 0.6).
+# complete recording of sfx/music.mp3 from its start at volume 0.8 (gain 0.6),
+# sample for sample (compare_capture, built beside the tests). The wave output
+# writes in real time and records silence wherever the stream was fed late (a
+# busy machine), and the music goes on after it where it stopped: the gaps are
+# allowed and counted, never judged by their length, and neither is the
+# silence before the first tick.
 expect_music_captured() {
+  local said level
   # The header is completed when the device closes: sox reads it as a whole file.
   seconds=$(soxi -D "$RUN/capture.wav") || fail "the capture is no complete WAV file"
   awk -v s="$seconds" 'BEGIN { exit !(s >= 5) }' || fail "the capture holds $seconds s, not 5"
-  rms=$(sox "$RUN/capture.wav" -n stats 2>&1 | awk '$1 == "RMS" && $2 == "lev" { print $4 }')
-  awk -v db="$rms" 'BEGIN { exit !(db > -40) }' || fail "the capture is silent (RMS $rms dB)"
-  # A sanitized program (E2E_SANITIZED, set by its test preset) on a busy
-  # machine may feed the stream late, and the wave output fills the gaps with
-  # silence: the capture's shape says something only at full speed.
+  # The sanitized program's build (E2E_SANITIZED, set by its test preset)
+  # makes only the program, not compare_capture: its capture is judged
+  # audible, not compared with the music.
   if [ -n "${E2E_SANITIZED:-}" ]; then
+    rms=$(sox "$RUN/capture.wav" -n stats 2>&1 | awk '$1 == "RMS" && $2 == "lev" { print $4 }')
+    awk -v db="$rms" 'BEGIN { exit !(db > -40) }' || fail "the capture is silent (RMS $rms dB)"
     echo "capture: $seconds s, RMS $rms dB; not compared with the music under the $E2E_SANITIZED sanitizer"
     return 0
   fi
-
   lame --quiet --decode "$RUN/sfx/music.mp3" "$RUN/music.wav" || fail "lame cannot decode the music"
-  envelope "$RUN/capture.wav" >"$RUN/capture.env"
-  envelope "$RUN/music.wav" >"$RUN/music.env"
-  read -r _ lead _ correlation _ level < <(compare_envelopes "$RUN/capture.env" "$RUN/music.env")
-  echo "capture: leading silence $lead s, correlation with the music $correlation, level $level"
-  awk -v s="$lead" 'BEGIN { exit !(s <= 2) }' || fail "the music began only after $lead s of silence"
-  awk -v r="$correlation" 'BEGIN { exit !(r >= 0.85) }' || fail "the capture does not follow the music's start (correlation $correlation)"
+  said=$("$BUILD/tests/tools/compare_capture" "$RUN/capture.wav" "$RUN/music.wav" 2>&1) ||
+    fail "the capture is not the music from its start: $said"
+  # "pieces N gaps G added S loops L level X lead Y"
+  echo "capture: $seconds s; $said"
+  level=$(awk '{ for (i = 1; i < NF; i++) if ($i == "level") print $(i + 1) }' <<<"$said")
   awk -v l="$level" 'BEGIN { exit !(l >= 0.5 && l <= 0.7) }' || fail "the music plays at $level of its level, not 0.6"
 }
