@@ -6,7 +6,8 @@
 
 case "$1" in
 music-from-start)
-  # The music starts at the first tick after start-up, at volume 0.8 (gain 0.6).
+  # The music from its start, sample for sample, at volume 0.8 (gain 0.6);
+  # where a busy machine fed the stream late the capture has gaps of silence.
   start_xvfb
   make_run_folder
   start_game_recorded
