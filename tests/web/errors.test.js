@@ -17,7 +17,7 @@ const os = require("os");
 const path = require("path");
 const {
   root, site, screenshots, timeout, withBrowser, softwareWebGL, quietBrowser, serveFolder,
-  checkSiteList, collectPageErrors, copySite, removeSite,
+  checkSiteList, openPage, copySite, removeSite,
 } = require("./site.js");
 
 const truncate = (file, fraction) =>
@@ -164,9 +164,8 @@ test.after(() => {
 
 for (const damage of cases) {
   test(`${damage.name}: the error panel tells the line and what to do`, () => withBrowser(async (browser) => {
-    const page = await browser.newPage({ viewport: { width: 900, height: 600 } });
-    const { pageErrors, consoleErrors } = collectPageErrors(page);
-    if (damage.page) await page.addInitScript(damage.page);
+    const { page, problems: { pageErrors, consoleErrors } } =
+      await openPage(browser, { initScript: damage.page });
     await page.goto(`${servers[damage.encoding || "plain"].address}${damage.name}/`);
     // A broken site fails while it loads, before the click; the game's
     // own errors come once it starts.

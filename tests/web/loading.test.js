@@ -13,7 +13,7 @@ const assert = require("node:assert");
 const fs = require("fs");
 const path = require("path");
 const { site, screenshots, timeout, serveFolder, withBrowser, waitForTitle, slowLink,
-  watchNetwork, copySite, removeSite } = require("./site.js");
+  watchNetwork, openPage, copySite, removeSite } = require("./site.js");
 
 const megabyte = 1000 * 1000;
 const list = (folder = site) =>
@@ -52,13 +52,8 @@ for (const served of cases) {
     const { server, address } = await serveFolder(folder, {}, { encoding: served.encoding });
     try {
       await withBrowser(async (browser) => {
-        const context = await browser.newContext({ serviceWorkers: "block" });
-        const page = await context.newPage();
-        const problems = [];
-        page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-        page.on("console", (message) => {
-          if (message.type() === "error") problems.push(`console error: ${message.text()}`);
-        });
+        const { page, problems } =
+          await openPage(browser, { options: { serviceWorkers: "block" } });
         const fetched = [];
         page.on("request", (request) => fetched.push(new URL(request.url()).pathname.slice(1)));
         if (served.page) await page.addInitScript(served.page);
@@ -77,7 +72,7 @@ for (const served of cases) {
         console.log(`${served.name}: ${bytes} bytes over the wire`);
         if (served.name === "plain")
           assert.ok(bytes <= megabyte, `${bytes} bytes over the wire from a plain static server`);
-        assert.deepStrictEqual(problems, []);
+        problems.assertNone({ requests: false });
       });
     } finally {
       server.close();
@@ -112,10 +107,7 @@ function watchProgress() {
 test("on a slow link the cover shows the download's progress, then the title plays", () => withBrowser(async (browser) => {
   const { server, address } = await serveFolder(site);
   try {
-    const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
-    const page = await context.newPage();
-    const pageErrors = [];
-    page.on("pageerror", (error) => pageErrors.push(error.message));
+    const { page, problems: { pageErrors } } = await openPage(browser);
     await page.addInitScript(watchProgress);
     await watchNetwork(page, slowLink);
     const started = Date.now();

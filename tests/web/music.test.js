@@ -23,7 +23,7 @@ const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("fs");
 const path = require("path");
-const { site, timeout, serveFolder, withBrowser, soundWindowMs, recordSound, dbfs } =
+const { site, timeout, serveFolder, withBrowser, openPage, soundWindowMs, recordSound, dbfs } =
   require("./site.js");
 
 // A gap: a window of the recording in which no sample reaches -60 dBFS. The
@@ -78,9 +78,8 @@ function gaps(peaks, from, to) {
 }
 
 test("the music plays on through a busy page: no gap after stalls of 150 ms, and on after stalls of 250 ms", () => withBrowser(async (browser) => {
-  const page = await browser.newPage({ viewport: { width: 900, height: 700 } });
-  const pageErrors = [];
-  page.on("pageerror", (error) => pageErrors.push(error.message));
+  const { page, problems: { pageErrors } } =
+    await openPage(browser, { options: { viewport: { width: 900, height: 700 } } });
   const started = page.waitForEvent("console",
     { predicate: (m) => /^SE\.message: Music .* is started to play$/.test(m.text()), timeout });
   await page.goto(address);

@@ -14,7 +14,7 @@ const fs = require("fs");
 const path = require("path");
 const { decodePng } = require("./png.js");
 const { site, screenshots, timeout, serveFolder, withBrowser, softwareWebGL, quietBrowser,
-  waitForTitle, listSite, copySite, removeSite } = require("./site.js");
+  openPage, waitForTitle, listSite, copySite, removeSite } = require("./site.js");
 
 test.before(() => {
   assert.ok(fs.existsSync(path.join(site, "site.json")), `no site in ${site}: run tools/make-web.sh`);
@@ -59,21 +59,10 @@ async function waitForKept(page, address, folder) {
   return store;
 }
 
-function collectProblems(page) {
-  const problems = [];
-  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-  page.on("console", (message) => {
-    if (message.type() === "error") problems.push(`console error: ${message.text()}`);
-  });
-  return problems;
-}
-
 test("after one visit the game starts with no network, and the site is installable", () => withBrowser(async (browser) => {
   const { address, stop } = await serveFolder(site);
   try {
-    const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
-    const page = await context.newPage();
-    const problems = collectProblems(page);
+    const { context, page, problems } = await openPage(browser);
     await play(page, address);
     await waitForKept(page, address, site);
 
@@ -100,7 +89,7 @@ test("after one visit the game starts with no network, and the site is installab
     await play(page, null, "offline-title.png");
     console.log(`offline, the title plays ${((Date.now() - started) / 1000).toFixed(1)} s after the reload`);
     await page.screenshot({ path: path.join(screenshots, "offline-title-page.png") });
-    assert.deepStrictEqual(problems, []);
+    problems.assertNone({ requests: false });
   } finally {
     stop();
   }
@@ -118,9 +107,7 @@ test("a new upload runs whole at the next visit, then offline", () => withBrowse
   const folder = copySite((copy) => mark(copy, 1), { list: true });
   const { address, stop } = await serveFolder(folder);
   try {
-    const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
-    const page = await context.newPage();
-    const problems = collectProblems(page);
+    const { context, page, problems } = await openPage(browser);
     await play(page, address);
     const first = await waitForKept(page, address, folder);
     assert.deepStrictEqual(await versions(page), [1, 1]);
@@ -138,7 +125,7 @@ test("a new upload runs whole at the next visit, then offline", () => withBrowse
     stop();
     await play(page, null, "upload-offline.png");
     assert.deepStrictEqual(await versions(page), [2, 2], "offline, another version ran");
-    assert.deepStrictEqual(problems, []);
+    problems.assertNone({ requests: false });
   } finally {
     stop();
     removeSite(folder);
@@ -166,8 +153,7 @@ for (const without of withoutWorkers) {
     const { address, stop } = await serveFolder(site);
     try {
       await withBrowser(async (browser) => {
-        const page = await browser.newPage();
-        const problems = collectProblems(page);
+        const { page, problems } = await openPage(browser, { options: {} });
         const warnings = [];
         page.on("console", (message) => {
           if (message.type() === "warning") warnings.push(message.text());
@@ -180,7 +166,7 @@ for (const without of withoutWorkers) {
           navigator.serviceWorker.controller)), false);
         const notKept = warnings.find((line) => line.startsWith("The site is not kept for offline play"));
         assert.match(notKept || "(no warning)", without.why);
-        assert.deepStrictEqual(problems, []);
+        problems.assertNone({ requests: false });
       }, [...softwareWebGL, ...quietBrowser, ...(without.browser || [])]);
     } finally {
       stop();

@@ -13,7 +13,7 @@ const test = require("node:test");
 const assert = require("node:assert");
 const path = require("path");
 const {
-  screenshots, timeout, serveSiteForCases, withBrowser, waitForPicture, afterTicks,
+  screenshots, timeout, serveSiteForCases, withBrowser, openPage, waitForPicture, afterTicks,
   isDesktopTitle,
 } = require("./site.js");
 
@@ -80,15 +80,12 @@ async function heapAfterCollection(cdp) {
 const megabytes = (bytes) => (bytes / 1048576).toFixed(2);
 
 test("Play again three times: the title each time, one AudioContext and one WebGL context at most, every old instance collected, Escape ends each", () => withBrowser(async (browser) => {
-  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
-  const page = await context.newPage();
-  const pageErrors = [];
+  const { context, page, problems: { pageErrors } } =
+    await openPage(browser, { initScript: countContexts });
   const lines = [];
   const fetched = [];
-  page.on("pageerror", (error) => pageErrors.push(error.message));
   page.on("console", (message) => lines.push(message.text()));
   page.on("request", (request) => fetched.push(new URL(request.url()).pathname));
-  await page.addInitScript(countContexts);
   await page.goto(served.address);
   await page.evaluate(() => { window.samePage = true; });
   const cdp = await context.newCDPSession(page);

@@ -16,7 +16,7 @@ const assert = require("node:assert");
 const fs = require("fs");
 const path = require("path");
 const {
-  site, screenshots, timeout, serveFolder, withBrowser, collectPageErrors, differingPixels,
+  site, screenshots, timeout, serveFolder, withBrowser, openPage, differingPixels,
   waitForPicture, waitForTitle, afterTicks, playerPosition, stride, expectHeld,
 } = require("./site.js");
 
@@ -56,9 +56,8 @@ async function scrolled(page, frame) {
 }
 
 test("in a portal's frame the keys stay with the game wherever the player clicks on its page, scroll nothing, and go with a click on the portal", () => withBrowser(async (browser) => {
-  const context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
-  const page = await context.newPage();
-  const problems = collectPageErrors(page);
+  const { context, page, problems } =
+    await openPage(browser, { options: { viewport: { width: 1100, height: 800 } } });
   await page.goto(portalAddress);
   assert.notStrictEqual(new URL(portalAddress).origin, new URL(gameAddress).origin);
   const frame = page.frames().find((f) => f.url() === gameAddress);
@@ -150,9 +149,7 @@ function tapKey(page, code, key) {
 }
 
 test("modifier keys and Tab leave the cover up; a key tapped between two ticks is seen for one", () => withBrowser(async (browser) => {
-  const context = await browser.newContext({ viewport: { width: 900, height: 600 } });
-  const page = await context.newPage();
-  const problems = collectPageErrors(page);
+  const { context, page, problems } = await openPage(browser);
   const banner = page.waitForEvent("console", { predicate: (m) => m.text() === "Drenchwick", timeout });
   await page.goto(gameAddress);
   // The program is loaded: a key would start it at once.

@@ -179,7 +179,7 @@ async function withBrowser(use, args = [...softwareWebGL, ...quietBrowser]) {
 
 // Gathers what goes wrong in the page from now on: uncaught errors, console
 // errors and requests answered with an error status. assertNone checks that
-// there was none of any.
+// there was none of any ({ requests: false }: of the first two).
 function collectPageErrors(page) {
   const found = { pageErrors: [], consoleErrors: [], failedRequests: [] };
   page.on("pageerror", (error) => found.pageErrors.push(error.message));
@@ -189,9 +189,10 @@ function collectPageErrors(page) {
   page.on("response", (response) => {
     if (response.status() >= 400) found.failedRequests.push(`${response.status()} for ${response.url()}`);
   });
-  found.assertNone = () => assert.deepStrictEqual(
+  found.assertNone = ({ requests = true } = {}) => assert.deepStrictEqual(
     [...found.pageErrors.map((e) => `page error: ${e}`),
-      ...found.consoleErrors.map((e) => `console error: ${e}`), ...found.failedRequests], []);
+      ...found.consoleErrors.map((e) => `console error: ${e}`),
+      ...(requests ? found.failedRequests : [])], []);
   return found;
 }
 
