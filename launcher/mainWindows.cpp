@@ -3,8 +3,8 @@
 // Log.txt), passes its output through, and shows a fatal error in a message
 // window as well, since a game started from the Start menu or by a double
 // click has no console to show it on. --silent plays without sound (OpenAL
-// Soft's null output), for a player without a sound device. The exit code is
-// the game's, or 1 when the game cannot be started at all.
+// Soft's null output, ALSOFT_DRIVERS=null), for a player without a sound device.
+// The exit code is the game's, or 1 when the game cannot be started at all.
 #include "launcher/launcher.h"
 #include "shell/platform.h"
 

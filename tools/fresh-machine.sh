@@ -8,10 +8,16 @@
 #      ALSOFT_DRIVERS=null as the README says for machines without a sound
 #      card: the window appears, Escape ends it with "goodbye" and exit code 0
 #   3. the README's test command as written: exit code 0 (the Windows
-#      libraries built outside earlier in the run are lent to it)
+#      libraries built outside earlier in the run are lent to it); there
+#      tools/test.sh leaves out this check itself and, of the page's browser
+#      tests, runs only smoke and errors
 #   4. the Debian package, made there by tools/make-deb.sh, installed and
 #      checked in a second bare root (tests/package/checkInstalled.sh)
 # Needs root, or sudo. Prints "fresh machine: passed" or "... failed" last.
+# The bare root and the downloaded packages are cached in
+# /var/tmp/drenchwick-fresh-root (tools/fresh-root.sh); delete it to start
+# from nothing.
+# Usage: sudo bash tools/fresh-machine.sh   (the last part of tools/test.sh)
 set -uo pipefail
 source_root="$(cd "$(dirname "$0")/.." && pwd)"
 

@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
 # Makes the Debian package of Drenchwick from the `release` preset's build in
-# build-release/ and prints its path. Installs what it needs first
+# build-release/, with Debian's hardening flags, and prints its path
+# (build-release/drenchwick_VERSION_amd64.deb). Installs what it needs first
 # (tools/install-deps.sh package).
+#
+# The player's command, games/drenchwick (launcher/main.cpp), runs the game in
+# $XDG_STATE_HOME/drenchwick/game/ beside links to the installed gfx/ and
+# sfx/, so ../gfx and Log.txt work unchanged, and shows an alert naming the
+# last .error: line when the game fails. tests/package/checkInstalled.sh DEB
+# ARTEFACTS checks an installed package on a bare root (the fresh-machine
+# check runs it).
 # Usage: tools/make-deb.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

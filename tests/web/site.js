@@ -5,7 +5,12 @@
 // the page's errors gathered, and the game played as a person would: the
 // canvas's pictures, the ticks, the fireman's position, and one walk to the
 // first hydrant, the hose mounted and water fired, by any input method.
-// bench/firstFrame.bench.js uses the server and the browser too.
+// bench/firstFrame.bench.js and bench/loading.bench.js use it too, the only
+// files outside tests/ that use one under it: the page is timed with the
+// tests' server, browser and npm packages rather than a second copy of them.
+//
+// A picture of the canvas is the element's screenshot, panels included: a
+// case takes the game's first picture only once the cover has gone.
 //
 // A test is run as: node NAME.test.js [SITE] [SCREENSHOTS]
 //   SITE         the folder tools/make-web.sh makes (site/ in the web preset's folder)

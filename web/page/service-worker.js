@@ -1,6 +1,7 @@
 // The service worker (offline.js registers it): keeps every file of the site,
 // so that after one visit the game starts with no network, and a phone can
-// put it on its home screen.
+// put it on its home screen. It is our own: Debian has no Workbox, and npm is
+// for the tests only.
 //
 // The site is kept whole, one version at a time, in a store (Cache Storage)
 // named after the SHA-256 of site.json's text: the list of every file of the
