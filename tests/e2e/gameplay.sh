@@ -33,6 +33,7 @@ playthrough)
   play_shown "$(picture 200)" || fail "frame 200 shows no play with the panels and status lines"
   zombies_shown "$(picture 200)" || fail "frame 200 shows no zombies after the first trigger"
   gauge_shown "$(picture 646)" || fail "frame 646 shows no water gauge of the mounted hose"
+  hose_stretched "$(picture 646)" || fail "frame 646 shows no hose from the hydrant to the fireman"
   jets_shown "$(picture 646)" || fail "frame 646 shows no water jets"
   game_over_shown "$(picture 1600)" || fail "frame 1600 shows no \"GAME OVER!\""
   title_shown "$(picture 1660)" || fail "frame 1660 shows no title screen after the game over"

@@ -1,7 +1,7 @@
-# What the game's screens show, read from screenshots of its 640 x 480
-# picture at pixels that the layout fixes, and the moves that drive a game
-# from outside: walking to a place, mounting the first hydrant, holding a key
-# until the screen shows its effect. Sourced after lib.sh by gameplay.sh and by
+# What the game's screens show, read from screenshots (or the window
+# replay's pictures) of its 640 x 480 picture at pixels that the layout fixes,
+# and what drives the shipped program from outside: holding a key until the
+# screen shows its effect. Sourced after lib.sh by gameplay.sh and by
 # the Windows program's tests (tests/windows/downloads.sh).
 
 # Colours of the pictures, exactly as the window shows them.
@@ -13,7 +13,6 @@ water_dark="rgb(52,124,234)"
 gauge_fill="rgb(127,127,255)"   # the white bar tinted light blue
 # Text is blended at alpha 0.94 over what lies below it: a range, not a colour.
 green_text="g > 150 && r < 100 && b < 100"
-white_text="r > 200 && g > 200 && b > 200"
 
 # count SHOT X Y W H CONDITION: pixels of the window region that satisfy the
 # awk condition (small regions only: it reads every pixel as text).
@@ -56,44 +55,13 @@ play_shown() {
     has "$1" 440 0 200 24 "$green_text" 30 &&  # "hose len 50"
     has_exact "$1" 0 60 640 390 "$navy" 10     # the fireman
 }
-prompt_shown() { has "$1" 150 140 100 24 "$white_text" 30; } # "hold A" over the first hydrant
 gauge_shown() { has_exact "$1" 170 130 60 30 "$gauge_fill" 20; }    # its water gauge once mounted
 hose_stretched() { has_exact "$1" 200 170 100 60 "$hose" 20; }
 zombies_shown() { has_exact "$1" 0 60 640 390 "$zombie_skin" 10; }
 jets_shown() { has_exact "$1" 0 60 640 390 "$water_light" 4 || has_exact "$1" 0 60 640 390 "$water_dark" 4; }
-gauge_gone() { ! gauge_shown "$1"; }
 game_over_shown() {
   has "$1" 250 46 140 12 "$green_text" 40 &&  # "GAME OVER!" over the top panel
     has "$1" 150 456 340 20 "$green_text" 100 # "press SPACE to restart!"
-}
-
-# walk_to_x X: walks left or right until the fireman stands within 4 pixels of
-# X (closed loop: each step is measured on a screenshot, so a slow machine
-# only takes more steps).
-walk_to_x() {
-  local target=$1 x step
-  for step in $(seq 1 40); do
-    SHOT=$(screenshot walking)
-    x=$(fireman_x "$SHOT")
-    [ -n "$x" ] || fail "no fireman on the screen"
-    [ $((x - target)) -le 4 ] && [ $((target - x)) -le 4 ] && return 0
-    if [ "$x" -gt "$target" ]; then
-      key_hold Left "0.$(printf '%02d' $(((x - target) * 17 * 7 / 100 % 100)))"
-    else
-      key_hold Right "0.$(printf '%02d' $(((target - x) * 17 * 7 / 100 % 100)))"
-    fi
-    sleep 0.2
-  done
-  fail "could not walk to x $target (at $x)"
-}
-
-# mount_first_hydrant: from a fresh game, stand under the hydrant at (100, 100)
-# (walking up, it blocks him 5 pixels below its foot, within reach) and hold A.
-mount_first_hydrant() {
-  walk_to_x 100
-  key_hold Up 0.8
-  wait_for_screen 30 prompt prompt_shown || fail "no \"hold A\" prompt at the first hydrant"
-  hold_key_until a wait_for_screen 60 mounted gauge_shown || fail "holding A did not mount the hose"
 }
 
 # Where the street tiles of the first row stand: the x of the one light-grey
@@ -111,9 +79,6 @@ tiles_moved() {
     n = split(now, p, " "); for (i = 1; i <= n; i++) if (p[i] in at) exit 1
   }'
 }
-
-score_region() { convert "$1" -crop 120x24+40+0 +repage -depth 8 txt:- | md5sum; }
-score_changed() { [ "$(score_region "$1")" != "$first_score" ]; }
 
 # press_until SECONDS KEY NAME TEST: holds KEY until the screen passes TEST.
 # A key let go and pressed again between two frames looks held to the game, so
