@@ -65,12 +65,13 @@ scroll)
   zombies_shown "$(picture 300)" || fail "frame 300 shows no zombies"
   ;;
 wander)
-  # The street bot's whole game, for the thread sanitizer's sake too: firing
-  # from hydrants, walking on the hose, unmounting, wandering on, a bonus,
-  # the game lost and a new game from the title.
+  # The street bot past five triggers into a crowd, for the thread
+  # sanitizer's sake too: up to 178 zombies, firing from hydrants, walking on
+  # the hose, a bonus, the game lost and a new game from the title.
   start_xvfb
   make_run_folder
-  play_recording longRun 10 1000 3000
+  play_recording crowdRun 10 1000 2200
+  summary_shows "a crowd" 'zombies >= 150'
   summary_shows "the hose mounted" 'mounted >= 0'
   summary_shows "water jets" 'jets > 0'
   summary_shows "a bonus taken" 'taken > 0'
