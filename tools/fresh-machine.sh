@@ -8,7 +8,8 @@
 #      ALSOFT_DRIVERS=null as the README says for machines without a sound
 #      card: the window appears, Escape ends it with "goodbye" and exit code 0
 #   3. the README's test command as written: exit code 0 (the Windows
-#      libraries built outside earlier in the run are lent to it); there
+#      libraries built outside earlier in the run are lent to it, and so is
+#      the compiler cache, which the builds outside have filled); there
 #      tools/test.sh leaves out this check itself and, of the page's browser
 #      tests, runs only smoke and errors
 #   4. the Debian package, made there by tools/make-deb.sh, installed and
@@ -16,14 +17,16 @@
 # Needs root, or sudo. Prints "fresh machine: passed" or "... failed" last.
 # The bare root and the downloaded packages are cached in
 # /var/tmp/drenchwick-fresh-root (tools/fresh-root.sh); delete it to start
-# from nothing.
+# from nothing (and /var/tmp/drenchwick-ccache, the compiler cache, to build
+# from nothing too).
 # Usage: sudo bash tools/fresh-machine.sh   (the last part of tools/test.sh)
 set -uo pipefail
 source_root="$(cd "$(dirname "$0")/.." && pwd)"
 
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null; then
-    exec sudo --preserve-env=DRENCHWICK_FRESH_ROOT_CACHE,DRENCHWICK_WINDOWS_LIBS bash "$0" "$@"
+    exec sudo --preserve-env=DRENCHWICK_FRESH_ROOT_CACHE,DRENCHWICK_WINDOWS_LIBS,DRENCHWICK_CCACHE_DIR \
+      bash "$0" "$@"
   fi
   echo "The fresh-machine check makes a Debian root and works inside it with chroot,"
   echo "which needs root or sudo; this user has neither."
@@ -43,6 +46,7 @@ source "$source_root/tools/steps.sh"
 finish() {
   steps_summary
   fresh_root_remove_all || steps_failed=$((steps_failed + 1))
+  give_back_compiler_cache
   # Never delete through a mount: a root's /dev is this machine's own.
   if [ -n "$(fresh_root_mounts "$work")" ]; then
     echo "fresh machine: $work still has mounts; it is left in place, not deleted" >&2
@@ -79,13 +83,39 @@ project=/root/drenchwick
 # cache folder is keyed by versions, build steps and compilers, so the root's
 # own compilers must match them), and builds them itself when there are none.
 windows_libs=${DRENCHWICK_WINDOWS_LIBS:-/var/tmp/drenchwick-windows-libs}
+# The compiler cache (cmake/compilerCache.cmake) is lent the same way, at the
+# folder the root's builds use by default: they take what the builds outside
+# compiled, though the root's checkout lies at another path, and what they
+# compile is there for the next run. ccache checks every header an entry
+# read, so a header missing in the root still fails its build.
+compiler_cache=${DRENCHWICK_CCACHE_DIR:-/var/tmp/drenchwick-ccache}
 make_machine() {
   fresh_root_make "$machine" &&
     bash "$source_root/tools/copy-tree.sh" "$source_root" "$machine$project" || return 1
   if [ -d "$windows_libs" ]; then
     mkdir -p "$machine/var/tmp/drenchwick-windows-libs" &&
-      mount --bind "$windows_libs" "$machine/var/tmp/drenchwick-windows-libs"
+      mount --bind "$windows_libs" "$machine/var/tmp/drenchwick-windows-libs" || return 1
   fi
+  if [ ! -d "$compiler_cache" ]; then
+    mkdir -p "$compiler_cache" && chown "${SUDO_UID:-0}:${SUDO_GID:-0}" "$compiler_cache" || return 1
+  fi
+  mkdir -p "$machine/var/tmp/drenchwick-ccache" &&
+    mount --bind "$compiler_cache" "$machine/var/tmp/drenchwick-ccache"
+}
+
+# The root's builds run as root: what they added to the compiler cache goes
+# back to the cache folder's owner (the user who ran sudo), who could not
+# write into root's folders.
+give_back_compiler_cache() {
+  [ -d "$compiler_cache" ] && [ "$(stat -c %u "$compiler_cache")" -ne 0 ] || return 0
+  chown -R --reference="$compiler_cache" "$compiler_cache"
+}
+
+# root_build_figure NAME LOG: the compiler cache figure of a build in the root
+# whose statistics log is LOG (a path inside the root).
+root_build_figure() {
+  [ -f "$machine$2" ] && compiler_cache_line "$1" "$machine$2"
+  return 0
 }
 
 install_window_tools() {
@@ -95,7 +125,8 @@ install_window_tools() {
 
 # The play command builds first, so the window may take many minutes.
 play_from_readme() {
-  fresh_root_run "$machine" env PROJECT="$project" PLAY_COMMAND="$play_command" bash -c '
+  fresh_root_run "$machine" env PROJECT="$project" PLAY_COMMAND="$play_command" \
+    CCACHE_STATSLOG=/tmp/play-compiler-cache.log bash -c '
     source "$PROJECT/fixtures/xserver.sh"
     x_start || exit 1
     trap x_stop EXIT
@@ -124,6 +155,9 @@ play_from_readme() {
     [ $code -eq 0 ] || { echo "exit code $code, not 0"; exit 1; }
     [ "$(tail -n 1 /tmp/play.txt)" = goodbye ] || { echo "the last line is not goodbye"; exit 1; }
   '
+  local status=$?
+  root_build_figure "release build (the play command)" /tmp/play-compiler-cache.log
+  return $status
 }
 
 test_from_readme() {
@@ -132,8 +166,11 @@ test_from_readme() {
 }
 
 make_package() {
-  fresh_root_run "$machine" bash -c "cd $project && bash tools/make-deb.sh" &&
-    cp "$machine$project"/build-release/drenchwick_*.deb "$work/"
+  fresh_root_run "$machine" env CCACHE_STATSLOG=/tmp/package-compiler-cache.log \
+    bash -c "cd $project && bash tools/make-deb.sh"
+  local status=$?
+  root_build_figure "release build (the package)" /tmp/package-compiler-cache.log
+  [ $status -eq 0 ] && cp "$machine$project"/build-release/drenchwick_*.deb "$work/"
 }
 
 package=$work/player

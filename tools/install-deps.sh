@@ -3,8 +3,11 @@
 # all there already. Usage: tools/install-deps.sh play|test|package|web|engines|windows
 set -euo pipefail
 
+# ccache: the compiler cache that every build shares (cmake/compilerCache.cmake),
+# test.sh's many builds and the fresh root's, which is lent its folder; a build
+# works without it.
 play_packages=(build-essential cmake pkg-config libfltk1.3-dev libgl-dev libgl1-mesa-dri
-  libopenal-dev libmpg123-dev libsdl2-dev)
+  libopenal-dev libmpg123-dev libsdl2-dev ccache)
 # git: copying a checkout into the fresh root, and the test of that copy.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xserver-utils imagemagick sox lame
   clang libclang-rt-14-dev llvm mmdebstrap git)

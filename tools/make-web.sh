@@ -13,7 +13,8 @@ cd "$root"
 
 started=$(date +%s.%N)
 cmake --preset web >/dev/null
-cmake --build --preset web -j2
+source "$root/tools/compiler-cache.sh"
+compiler_cache_build "web build" cmake --build --preset web -j2
 built=$(date +%s.%N)
 
 site="$root/build-web/site"

@@ -17,7 +17,9 @@ build="$root/build-windows"
 "$root/tools/install-deps.sh" test
 cd "$root"
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target drenchwick drenchwick-launcher -j"$(nproc)"
+source "$root/tools/compiler-cache.sh"
+compiler_cache_build "windows build (the downloads)" \
+  cmake --build --preset windows --target drenchwick drenchwick-launcher -j"$(nproc)"
 
 # The folder, as package/windows/CMakeLists.txt lays it out, its programs stripped.
 stage="$build/downloads"

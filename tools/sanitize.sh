@@ -47,7 +47,8 @@ step_run "soak of $frames frames under the sanitizers (seed $seed)" \
   "$asan_build/soak/drenchwick-soak" --frames "$frames" --seed "$seed"
 
 plain_soak() {
-  cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jobs" --target drenchwick-soak &&
+  cmake --preset dev >/dev/null &&
+    compiler_cache_build "dev build (the soak)" cmake --build --preset dev -j"$jobs" --target drenchwick-soak &&
     "$plain_build/soak/drenchwick-soak" --frames "$frames" --seed "$seed"
 }
 step_run "the same soak in the plain build ($plain_build)" plain_soak

@@ -8,13 +8,20 @@
 #                                         passes when the command exits with 0;
 #                                         --counts: the runner's counts
 #                                         (runner_counts) go to its row
-#   steps_summary                         the table: time, result, counts
+#   steps_summary                         the table: time, processor time,
+#                                         result, counts
+#   compiler_cache_build NAME COMMAND...  runs a build and prints the compiler
+#                                         cache's hits and misses in it
+#                                         (tools/compiler-cache.sh)
 #   steps_finish                          the summary, "N passed, M failed,
 #                                         K skipped" and an exit, 0 only when
 #                                         nothing failed
 #
 # steps_label (say "fresh machine: ") goes before every heading, so that
-# nested runs can be told apart. The totals are steps_passed and steps_failed
+# nested runs can be told apart. A step's processor time (user and system, of
+# the runner's shell and every process of the step it waited for) beside its
+# time tells how much of the machine it kept busy: a part that waits most of
+# its time could run beside another. The totals are steps_passed and steps_failed
 # (the steps), counted_passed, counted_failed and counted_skipped (the
 # runners' counts). A skipped case is neither passed nor failed: it is shown,
 # so that a run that passes by skipping is seen. The summary ends with the
@@ -22,6 +29,7 @@
 # page shows only the last lines) still says why.
 
 steps_label=${steps_label:-}
+source "$(dirname "${BASH_SOURCE[0]}")/compiler-cache.sh"
 steps_passed=0
 steps_failed=0
 counted_passed=0
@@ -76,8 +84,31 @@ steps_reasons() {
   [ -z "$reasons" ] || printf -- '-- %s, the reasons its tests gave:\n%s\n' "$2" "$reasons"
 }
 
+# processor_centiseconds TIMES: the processor time that bash's `times`
+# printed (its shell's and its children's user and system times, as
+# "1m2.500s" each), in hundredths of a second: a step's share is the
+# difference of two readings, rounded to seconds only when shown.
+processor_centiseconds() {
+  awk '{ for (i = 1; i <= NF; i++) if (match($i, /^[0-9]+m[0-9.]+s$/)) {
+           split($i, parts, "m"); sum += parts[1] * 60 + parts[2] } }
+       END { printf "%d\n", sum * 100 + 0.5 }' <<<"$1"
+}
+
+# steps_processor_read VARIABLE: sets VARIABLE to this shell's processor time
+# (in hundredths of a second) so far with that of the children it waited for. `times` runs in this shell,
+# never in a subshell (whose counts start from nothing), so its lines go
+# through a file.
+steps_processor_read() {
+  local file
+  file=$(mktemp)
+  times >"$file"
+  printf -v "$1" '%s' "$(processor_centiseconds "$(cat "$file")")"
+  rm -f "$file"
+}
+
 step_run() {
   local with_counts=0 name start status log counts="" result passed failed skipped
+  local processor_start processor
   if [ "$1" = --counts ]; then
     with_counts=1
     shift
@@ -87,6 +118,7 @@ step_run() {
   printf '\n==== %s%s\n' "$steps_label" "$name"
   start=$SECONDS
   log=$(mktemp)
+  steps_processor_read processor_start
   # The step runs in this shell, not in a pipeline's subshell: what it sets
   # (a variable, a list of roots to remove, a trap) is there for the next
   # steps and for the clean-up. tee is waited for, so the log is whole.
@@ -94,6 +126,8 @@ step_run() {
   status=$?
   wait $!
   [ "$with_counts" -eq 0 ] || counts=$(runner_counts "$log")
+  steps_processor_read processor
+  processor=$(((processor - processor_start + 50) / 100))
   if [ "$status" -eq 0 ]; then
     result=passed
     steps_passed=$((steps_passed + 1))
@@ -115,15 +149,20 @@ step_run() {
   else
     uncounted_failed=$((uncounted_failed + 1))
   fi
-  printf -- '---- %s%s: %s in %d s\n' "$steps_label" "$name" "$result" $((SECONDS - start))
-  steps_rows+=("$(printf '%-50s %5d s  %-24s %s' "$name" $((SECONDS - start)) "$result" "$counts")")
+  printf -- '---- %s%s: %s in %d s (processor %d s)\n' "$steps_label" "$name" "$result" \
+    $((SECONDS - start)) "$processor"
+  steps_rows+=("$(printf '%-50s %5d s %7d s  %-24s %s' "$name" $((SECONDS - start)) "$processor" \
+    "$result" "$counts")")
   return "$status"
 }
 
 steps_summary() {
   printf '\n==== %ssummary\n' "$steps_label"
+  printf '%-50s %7s %9s  %-24s %s\n' step time processor result counts
   printf '%s\n' "${steps_rows[@]}"
-  printf 'whole run: %d s\n' "$SECONDS"
+  local processor
+  steps_processor_read processor
+  printf 'whole run: %d s, processor %d s\n' "$SECONDS" $(((processor + 50) / 100))
   [ "${#steps_failures[@]}" -eq 0 ] || printf '%s\n' "${steps_failures[@]}"
 }
 
@@ -152,7 +191,8 @@ need_clang_tools() {
 # build_preset PRESET: configures and builds a sanitizer preset from the
 # project's root, clang's tools first.
 build_preset() {
-  need_clang_tools && (cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$(nproc)")
+  need_clang_tools && (cd "$root" && cmake --preset "$1" >/dev/null &&
+    compiler_cache_build "$1 build" cmake --build --preset "$1" -j"$(nproc)")
 }
 
 # preset_environment PRESET VARIABLE: the value a test preset of

@@ -27,7 +27,9 @@ jobs=$(nproc)
 
 source "$root/tools/steps.sh"
 
-build_dev() { cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jobs"; }
+build_dev() {
+  cmake --preset dev >/dev/null && compiler_cache_build "dev build" cmake --build --preset dev -j"$jobs"
+}
 # The Windows program: its two downloads, then its tests under Wine (the unit
 # cases, the pads, the recorded runs, the downloads in a real window). The
 # fresh root makes the downloads, which proves the install steps; the cases
@@ -35,7 +37,8 @@ build_dev() { cmake --preset dev >/dev/null && cmake --build --preset dev -j"$jo
 test_windows() {
   "$root/tools/make-windows.sh" || return 1
   [ -z "${DRENCHWICK_IN_FRESH_ROOT:-}" ] || return 0
-  cmake --build --preset windows -j"$jobs" && ctest --preset windows -j"$jobs"
+  compiler_cache_build "windows build (the tests)" cmake --build --preset windows -j"$jobs" &&
+    ctest --preset windows -j"$jobs"
 }
 # Inside the fresh root the page's smoke and error cases prove the install
 # steps; the other browser cases (labelled web-full) run once, outside it.

@@ -8,5 +8,8 @@
 # Usage: tools/tsan.sh [CTEST OPTIONS...]     e.g. -R gameplay, --repeat until-fail:5
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
-cmake --preset tsan >/dev/null && cmake --build --preset tsan -j"$(nproc)" >/dev/null &&
+source tools/compiler-cache.sh
+# The build's own lines are left out; its compiler cache figure is printed.
+tsan_build() { cmake --build --preset tsan -j"$(nproc)" >/dev/null; }
+cmake --preset tsan >/dev/null && compiler_cache_build "tsan build" tsan_build &&
   ctest --preset tsan -j"$(nproc)" "$@"

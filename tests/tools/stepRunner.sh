@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The step runner of the long commands (tools/steps.sh): the counts (passed,
-# failed, skipped) it reads from a runner's output, the totals and rows of
+# failed, skipped) it reads from a runner's output, the processor time it
+# reads from bash's `times` and counts for each step, the totals and rows of
 # steps that pass and fail, the closing line and exit code, and the sanitizer
 # options it reads from the presets.
 # Usage: stepRunner.sh SOURCE_ROOT
@@ -34,6 +35,45 @@ sanitizers: 40 passed, 1 failed, 3 skipped~40 passed, 1 failed, 3 skipped
 100% tests passed, 0 tests failed out of 3|The following tests did not run:|\t  1 - a (Skipped)|100% tests passed, 0 tests failed out of 2|The following tests did not run:|\t  7 - b (Skipped)~3 passed, 0 failed, 2 skipped
 [100%] Built target drenchwick|nothing counted here~
 CASES
+
+# Processor time as bash's `times` prints it (the shell's user and system
+# time, then its children's), in hundredths of a second.
+while IFS='~' read -r output wanted; do
+  expect "processor time of '$output'" "$(processor_centiseconds "$(printf '%b' "$output")")" "$wanted"
+done <<'CASES'
+0m0.000s 0m0.000s\n0m0.000s 0m0.000s~0
+0m0.010s 0m0.004s\n0m1.500s 0m0.250s~176
+1m2.500s 0m0.500s\n12m0.000s 0m30.005s~81301
+CASES
+
+# A step's processor time counts the processes it ran, not only the runner's
+# shell: a child that spends a second of processor time (by its own count,
+# whatever the machine's speed) shows at least a second in the step's row.
+spend_a_processor_second() {
+  bash -c 'file=$(mktemp)
+    while :; do
+      for ((i = 0; i < 20000; i++)); do :; done
+      times >"$file"
+      read -r user system <"$file"
+      [[ "$user $system" =~ ^([0-9]+)m([0-9]+).*\ ([0-9]+)m([0-9]+) ]] &&
+        (((BASH_REMATCH[1] + BASH_REMATCH[3]) * 60 + BASH_REMATCH[2] + BASH_REMATCH[4] >= 1)) && break
+    done
+    rm -f "$file"'
+}
+(
+  step_run "a busy child" spend_a_processor_second
+  steps_summary
+) >"$work/processor.txt"
+row_processor=$(sed -nE 's/^a busy child +[0-9]+ s +([0-9]+) s  passed *$/\1/p' "$work/processor.txt")
+heading_processor=$(sed -nE 's/^---- a busy child: passed in [0-9]+ s \(processor ([0-9]+) s\)$/\1/p' \
+  "$work/processor.txt")
+[ -n "$row_processor" ] && [ "$row_processor" -ge 1 ] ||
+  fail "the busy child's row shows no second of processor time: $(grep '^a busy child' "$work/processor.txt")"
+expect "the busy child's processor time in its heading and its row" "$heading_processor" "$row_processor"
+grep -qE '^step +time +processor  result +counts$' "$work/processor.txt" || fail "the summary has no column names"
+whole_processor=$(sed -nE 's/^whole run: [0-9]+ s, processor ([0-9]+) s$/\1/p' "$work/processor.txt")
+[ -n "$whole_processor" ] || fail "no whole run line with its processor time"
+[ "${whole_processor:-0}" -ge "${row_processor:-1}" ] || fail "the whole run's processor time is below its step's"
 
 # A step runs in the runner's shell: what it sets is there for the next steps
 # and for the clean-up (the fresh-machine check removes the roots it listed).
@@ -80,10 +120,10 @@ expect "closing line" "$(tail -n1 "$work/run.txt")" "11 passed, 3 failed, 1 skip
 # The expectations inside the run: any FAIL line but the test run's own.
 inside=$(grep '^FAIL' "$work/run.txt" | grep -vx 'FAIL: holding S fired no water')
 [ -z "$inside" ] || fail "inside the run: $inside"
-grep -qE '^a build +[0-9]+ s  FAILED \(exit code 1\) *$' "$work/run.txt" || fail "no row of the failed build"
-grep -qE '^tests with a failure +[0-9]+ s  FAILED \(exit code 1\) +1 passed, 1 failed, 0 skipped$' "$work/run.txt" ||
-  fail "no row of the failed tests with their counts"
-grep -qE '^tests +[0-9]+ s  passed +9 passed, 0 failed, 1 skipped$' "$work/run.txt" ||
+grep -qE '^a build +[0-9]+ s +[0-9]+ s  FAILED \(exit code 1\) *$' "$work/run.txt" || fail "no row of the failed build"
+grep -qE '^tests with a failure +[0-9]+ s +[0-9]+ s  FAILED \(exit code 1\) +1 passed, 1 failed, 0 skipped$' \
+  "$work/run.txt" || fail "no row of the failed tests with their counts"
+grep -qE '^tests +[0-9]+ s +[0-9]+ s  passed +9 passed, 0 failed, 1 skipped$' "$work/run.txt" ||
   fail "no row of the passing tests with their skipped one"
 # After the table, the last lines of each failed step, and only of those:
 # read from its end, the run still says why.
