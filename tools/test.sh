@@ -9,9 +9,11 @@
 # with MinGW-w64, and its downloads (tools/make-windows.sh), with its tests
 # under Wine outside the fresh root (ctest --preset windows); last, the whole set-up again on a fresh Debian 12
 # root (tools/fresh-machine.sh). Every part runs even when an earlier one
-# fails, and a part passes exactly when its command exits with 0. The summary
-# (tools/steps.sh) gives each part's time and result with the counts its
-# runners printed (ctest's "tests failed out of" and its skipped tests, the
+# fails, and a part passes exactly when its command exits with 0. Each build
+# prints its compiler cache figure (cmake/compilerCache.cmake: one cache for
+# every build on the machine, the fresh root's too). The summary
+# (tools/steps.sh) gives each part's time, processor time and result with the
+# counts its runners printed (ctest's "tests failed out of" and its skipped tests, the
 # scripts' "N passed, M failed, K skipped"); the last line adds them up.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
