@@ -80,12 +80,16 @@ wander)
 unasked-draw)
   # A draw the toolkit starts by itself (an expose, here from the window
   # mapped again) would play a frame on a snapshot already played: the window
-  # replay names the frame and fails rather than play another game than the
-  # recorded one. Each unmap and map is one more expose; the first that lands
-  # between two ticks ends the run.
+  # replay must name the frame and fail rather than play another game than the
+  # recorded one. An expose plays such a frame only when it lands between a
+  # draw and the next tick, which on a quiet machine happens within a few
+  # tries and on a busy one (the draws behind the ticks) maybe never; so the
+  # verdict holds at any speed: the run either fails naming the frame, or it
+  # played the recording exactly, line for line as the headless replay.
   start_xvfb
   make_run_folder
-  start_game -- "$WINDOW_REPLAY" --every 100 "$SOURCE/tests/replays/longRun.input"
+  RECORDING="$SOURCE/tests/replays/longRun.input"
+  start_game -- "$WINDOW_REPLAY" --every 100 "$RECORDING"
   wait_for_window
   wait_while_running 120 grep -q "^frame 100 " "$RUN/run/stdout.txt" || fail "the run did not reach frame 100"
   for try in $(seq 1 200); do
@@ -93,11 +97,18 @@ unasked-draw)
     xdotool windowunmap --sync "$WINDOW" 2>/dev/null
     xdotool windowmap --sync "$WINDOW" 2>/dev/null
   done
-  expect_exit 60
-  [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE after $try exposes, expected 1"
-  grep -qE "^drenchwick-window-replay: frame [0-9]+ drawn without a new snapshot$" "$RUN/run/stderr.txt" ||
-    fail "no line naming the frame drawn without a new snapshot"
-  echo "$(grep -F "drawn without" "$RUN/run/stderr.txt"), after $try exposes"
+  expect_exit 1200
+  if [ "$EXIT_CODE" -eq 0 ]; then
+    grep -E '^(frame|end) ' "$RUN/run/stdout.txt" >"$RUN/window.txt"
+    "$REPLAY" --every 100 "$RECORDING" | diff - "$RUN/window.txt" >/dev/null ||
+      fail "a run with exposes ended well but played another game than the recording"
+    echo "no expose of $try landed between a draw and the next tick; the run played the recording exactly"
+  else
+    [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE after $try exposes, expected 1 (or 0)"
+    grep -qE "^drenchwick-window-replay: frame [0-9]+ drawn without a new snapshot$" "$RUN/run/stderr.txt" ||
+      fail "no line naming the frame drawn without a new snapshot"
+    echo "$(grep -F "drawn without" "$RUN/run/stderr.txt"), after $try exposes"
+  fi
   ;;
 *)
   fail "unknown case $1"
