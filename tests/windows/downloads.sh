@@ -98,6 +98,19 @@ expect_message() {
   echo "message window: $ARTEFACTS/$1.png"
 }
 
+# start_walking_left: SPACE starts play, with Left held by the caller; the
+# fireman walks left from x 160, where a game starts. Ten pixels left of it
+# (screens.sh's walked_left, left of start_x) is a walk, not the mirrored
+# picture of him turned left.
+start_walking_left() {
+  start_x=150
+  press_until 30 space play play_shown || fail "SPACE did not start play"
+  echo "play began with the fireman at x $(fireman_x "$SHOT") (a game starts at x 160)"
+  wait_for_screen 30 walked walked_left ||
+    fail "holding Left did not move the fireman left of x $start_x (seen at x $(fireman_x "$SHOT"))"
+  echo "holding Left: the fireman at x $(fireman_x "$SHOT")"
+}
+
 case "$1" in
 play)
   start_xvfb
@@ -105,14 +118,19 @@ play)
   start_launcher ALSOFT_DRIVERS=null
   wait_for_window
   wait_for_screen 120 title like_title || fail "the title screen is not docs/title.png"
-  press_until 30 space play play_shown || fail "SPACE did not start play"
-  # The first hydrant is left of where he starts: he never walks past the
-  # trigger at x 200 that brings the first group of zombies, only the one
-  # zombie every 32 frames comes. On a busy machine each step of the script
-  # takes seconds of play, and a group would win before the water is seen.
-  mount_first_hydrant
-  hold_key_until s wait_for_screen 30 firing jets_shown || fail "holding S fired no water"
-  wait_for_screen 30 zombies zombies_shown || fail "no zombies drawn"
+  # Only what holds however many frames pass between two steps of this
+  # script: on a busy machine a step takes seconds of play, and from the first
+  # frame a zombie comes every 32 frames, the first reaching the fireman after
+  # about nine seconds. Left is held from before the first frame of play, so he
+  # has walked from x 160, where a game starts, by the first picture that can
+  # show him (a game lost since leaves him lying where he got to), and he
+  # stays left of the trigger at x 200 that brings a group. The zombies keep
+  # coming, so a picture shows them sooner or later. Mounting the hose and
+  # firing water are the game's rules, which the recorded runs prove frame by
+  # frame under Wine (ctest --preset windows replays them); played from here
+  # they would race the zombies.
+  hold_key_until Left start_walking_left
+  wait_for_screen 60 zombies zombies_shown || fail "no zombies drawn"
   quit_with_escape
   [ -s "$FOLDER/game/Log.txt" ] || fail "no Log.txt in the game folder"
   grep -q 'Graphic Engine is ready!' "$FOLDER/game/Log.txt" || fail "Log.txt lacks the game's lines"
