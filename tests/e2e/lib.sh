@@ -197,9 +197,10 @@ expect_goodbye() {
   expect_last_line "$RUN/run/stdout.txt" goodbye
 }
 
-# quit_with_escape: Escape ends the running game cleanly.
+# quit_with_escape [SECONDS]: Escape ends the running game cleanly within
+# SECONDS (60 by default; Wine on a busy machine takes longer to wind down).
 quit_with_escape() {
-  hold_key_until Escape expect_exit 60
+  hold_key_until Escape expect_exit "${1:-60}"
   expect_goodbye
 }
 

@@ -131,7 +131,7 @@ play)
   # they would race the zombies.
   hold_key_until Left start_walking_left
   wait_for_screen 60 zombies zombies_shown || fail "no zombies drawn"
-  quit_with_escape
+  quit_with_escape 300
   [ -s "$FOLDER/game/Log.txt" ] || fail "no Log.txt in the game folder"
   grep -q 'Graphic Engine is ready!' "$FOLDER/game/Log.txt" || fail "Log.txt lacks the game's lines"
   [ ! -e "$RUN/run/Log.txt" ] || fail "Log.txt landed in the folder the launcher was started from"
@@ -176,7 +176,7 @@ installer)
   start_launcher ALSOFT_DRIVERS=null
   wait_for_window
   wait_for_screen 120 installed-title like_title || fail "no title screen from the installed game"
-  quit_with_escape
+  quit_with_escape 300
   [ -s "$FOLDER/game/Log.txt" ] || fail "the installed game wrote no Log.txt beside itself"
 
   "$SOURCE/tools/wine.sh" "$FOLDER/Uninstall.exe" /S || fail "the uninstaller failed"
