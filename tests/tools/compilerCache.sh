@@ -12,15 +12,7 @@ root=$1
 source "$root/tools/compiler-cache.sh"
 work=$(mktemp -d /tmp/drenchwick-compiler-cache-test-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# expect WHAT ACTUAL WANTED
-expect() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
+source "$root/tests/tools/scriptChecks.sh"
 
 if ! command -v ccache >/dev/null; then
   echo "FAIL: ccache is missing: run tools/install-deps.sh test"
@@ -113,5 +105,4 @@ expect "a checkout on a machine without ccache" \
   "compiler cache: without compiled nothing through it"
 [ -f "$work/without/build/libparts.a" ] || fail "the build without ccache made no library"
 
-if [ "$failures" -eq 0 ]; then echo "compiler cache: passed"; else echo "compiler cache: $failures failed"; fi
-[ "$failures" -eq 0 ]
+finish_checks "compiler cache"

@@ -10,15 +10,7 @@ root=$1
 source "$root/tools/steps.sh"
 work=$(mktemp -d /tmp/drenchwick-steps-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# expect WHAT ACTUAL WANTED
-expect() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
+source "$root/tests/tools/scriptChecks.sh"
 
 # The output of a runner (its lines joined by |) and the counts read from it.
 while IFS='~' read -r output wanted; do
@@ -164,5 +156,4 @@ expect "ASAN_OPTIONS" "$(preset_environment asan ASAN_OPTIONS)" \
   "$(sed -n 's/.*"ASAN_OPTIONS": "\(.*\)",*$/\1/p' "$root/CMakePresets.json")"
 preset_environment asan NO_SUCH_OPTIONS >/dev/null 2>&1 && fail "a variable the preset does not set reads as set"
 
-if [ "$failures" -eq 0 ]; then echo "step runner: passed"; else echo "step runner: $failures failed"; fi
-[ "$failures" -eq 0 ]
+finish_checks "step runner"

@@ -9,15 +9,7 @@ set -u
 root=$1
 work=$(mktemp -d /tmp/drenchwick-under-load-test-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# expect WHAT ACTUAL WANTED
-expect() { [ "$2" = "$3" ] || fail "$1: '$2', expected '$3'"; }
+source "$root/tests/tools/scriptChecks.sh"
 
 is_busy_loop() { grep -qa drenchwick-busy-loop "/proc/$1/cmdline" 2>/dev/null; }
 
@@ -108,5 +100,4 @@ expect "loops noted before the interruption" "$(wc -w <"$work/state/interrupted.
 expect "loops left after an interruption" "$(loops_left "$work/state/interrupted.txt")" ""
 grep -q '^--- run 2 of 5' "$work/out.txt" && fail "the runs went on after the interruption"
 
-if [ "$failures" -eq 0 ]; then echo "under load: passed"; else echo "under load: $failures failed"; fi
-[ "$failures" -eq 0 ]
+finish_checks "under load"
